@@ -1,0 +1,32 @@
+# The README's commands. Each installs what it needs (scripts/install-deps.sh) and builds first.
+.PHONY: all deps build build-native build-mingw64 build-mingw32 run test clean
+
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+all: build
+
+deps:
+	@scripts/install-deps.sh
+
+build-native: deps
+	@cmake --preset native >/dev/null
+	@cmake --build --preset native -j $(JOBS)
+
+build-mingw64: deps
+	@cmake --preset mingw64 >/dev/null
+	@cmake --build --preset mingw64 -j $(JOBS)
+
+build-mingw32: deps
+	@cmake --preset mingw32 >/dev/null
+	@cmake --build --preset mingw32 -j $(JOBS)
+
+build: build-native build-mingw64 build-mingw32
+
+run: build-mingw64
+	@scripts/run.sh
+
+test: build
+	@scripts/test.sh
+
+clean:
+	rm -rf build

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs what the build, the tests and `make run` need on a Debian 12 machine, only what is
+# missing. Needs root for apt-get; without root it only says what is missing.
+set -euo pipefail
+
+need=()
+have_cmd() { command -v "$1" >/dev/null 2>&1; }
+have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+
+for p in cmake ninja-build g++ libgtest-dev libgmock-dev googletest \
+         g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64 \
+         binutils-mingw-w64-i686 wine wine64 xvfb xauth x11-utils locales fonts-wine \
+         fonts-liberation imagemagick python3; do
+  have_pkg "$p" || need+=("$p")
+done
+
+if [ ${#need[@]} -gt 0 ]; then
+  if [ "$(id -u)" != 0 ]; then
+    echo "install-deps: missing packages (run as root to install): ${need[*]}" >&2
+    exit 1
+  fi
+  echo "install-deps: installing ${need[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+fi
+
+if ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
+  if [ "$(id -u)" != 0 ]; then
+    echo "install-deps: the ru_RU.UTF-8 locale is missing (run as root to generate it)" >&2
+    exit 1
+  fi
+  grep -q '^ru_RU.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null || echo 'ru_RU.UTF-8 UTF-8' >>/etc/locale.gen
+  locale-gen >/dev/null
+fi

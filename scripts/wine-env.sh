@@ -1,0 +1,68 @@
+# Source this file to get a private Wine prefix, a virtual display and a persistent wineserver.
+#
+#   VEDARIS_WINE_DIR  folder for the prefix and the display's files (default: build/wine/test)
+#   VEDARIS_WINE_FRESH=1  remove the prefix first, so the run starts from a new one
+#   DISPLAY           used as it is when set and VEDARIS_XVFB is not 1; otherwise Xvfb is started
+#
+# Wine's background services inherit the standard streams of whoever boots the prefix; they are
+# started here, detached and with all three streams on /dev/null, so that no test runner waits on
+# them. The persistent wineserver also spares every test process Wine's start-up.
+
+_vedaris_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+: "${VEDARIS_WINE_DIR:=$_vedaris_root/build/wine/test}"
+mkdir -p "$VEDARIS_WINE_DIR"
+VEDARIS_WINE_DIR=$(cd "$VEDARIS_WINE_DIR" && pwd)
+export VEDARIS_WINE_DIR
+export WINEPREFIX="$VEDARIS_WINE_DIR/prefix"
+export WINEARCH=win64
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
+
+if [ "${VEDARIS_WINE_FRESH:-0}" = 1 ] && [ -d "$WINEPREFIX" ]; then
+  WINEPREFIX="$WINEPREFIX" wineserver -k >/dev/null 2>&1 || true
+  rm -rf "$WINEPREFIX"
+fi
+
+_vedaris_start_xvfb() {
+  local n
+  for n in $(seq 90 160); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+      setsid Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp </dev/null >"$VEDARIS_WINE_DIR/xvfb.log" 2>&1 &
+      echo $! >"$VEDARIS_WINE_DIR/xvfb.pid"
+      local i
+      for i in $(seq 1 50); do
+        [ -e "/tmp/.X11-unix/X$n" ] && break
+        sleep 0.1
+      done
+      export DISPLAY=":$n"
+      echo ":$n" >"$VEDARIS_WINE_DIR/display"
+      return 0
+    fi
+  done
+  echo "wine-env: no free display number" >&2
+  return 1
+}
+
+if [ -z "${DISPLAY:-}" ] || [ "${VEDARIS_XVFB:-0}" = 1 ]; then
+  if [ -f "$VEDARIS_WINE_DIR/display" ] && [ -f "$VEDARIS_WINE_DIR/xvfb.pid" ] &&
+     kill -0 "$(cat "$VEDARIS_WINE_DIR/xvfb.pid")" 2>/dev/null; then
+    export DISPLAY=$(cat "$VEDARIS_WINE_DIR/display")
+  else
+    _vedaris_start_xvfb
+  fi
+fi
+
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  setsid wineboot -i </dev/null >"$VEDARIS_WINE_DIR/wineboot.log" 2>&1
+fi
+setsid wineserver -p </dev/null >/dev/null 2>&1 &
+sleep 0.2
+
+vedaris_wine_stop() {
+  wineserver -k >/dev/null 2>&1 || true
+  if [ -f "$VEDARIS_WINE_DIR/xvfb.pid" ]; then
+    kill "$(cat "$VEDARIS_WINE_DIR/xvfb.pid")" 2>/dev/null || true
+    rm -f "$VEDARIS_WINE_DIR/xvfb.pid" "$VEDARIS_WINE_DIR/display"
+  fi
+}
