@@ -1,5 +1,5 @@
 # The README's commands. Each installs what it needs (scripts/install-deps.sh) and builds first.
-.PHONY: all deps build build-native build-mingw64 build-mingw32 run test clean
+.PHONY: all deps build build-native build-native-asan build-mingw64 build-mingw32 run test clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -12,6 +12,10 @@ build-native: deps
 	@cmake --preset native >/dev/null
 	@cmake --build --preset native -j $(JOBS)
 
+build-native-asan: deps
+	@cmake --preset native-asan >/dev/null
+	@cmake --build --preset native-asan -j $(JOBS)
+
 build-mingw64: deps
 	@cmake --preset mingw64 >/dev/null
 	@cmake --build --preset mingw64 -j $(JOBS)
@@ -20,7 +24,7 @@ build-mingw32: deps
 	@cmake --preset mingw32 >/dev/null
 	@cmake --build --preset mingw32 -j $(JOBS)
 
-build: build-native build-mingw64 build-mingw32
+build: build-native build-native-asan build-mingw64 build-mingw32
 
 run: build-mingw64
 	@scripts/run.sh
