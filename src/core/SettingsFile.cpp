@@ -1,0 +1,207 @@
+#include "core/SettingsFile.h"
+
+#include "core/Cp1251.h"
+#include "core/Text.h"
+
+namespace vedaris {
+namespace {
+
+constexpr wchar_t kReplacement = L'\uFFFD';
+
+void AppendCodePoint(std::wstring& text, char32_t cp) {
+  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacement;
+  if constexpr (sizeof(wchar_t) == 2) {
+    if (cp > 0xFFFF) {
+      cp -= 0x10000;
+      text.push_back(static_cast<wchar_t>(0xD800 + (cp >> 10)));
+      text.push_back(static_cast<wchar_t>(0xDC00 + (cp & 0x3FF)));
+      return;
+    }
+  }
+  text.push_back(static_cast<wchar_t>(cp));
+}
+
+// Malformed sequences become U+FFFD, one per offending byte.
+std::wstring DecodeUtf8(std::string_view bytes) {
+  std::wstring text;
+  text.reserve(bytes.size());
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+    int length = 0;
+    char32_t cp = 0;
+    if (lead < 0x80) {
+      length = 1;
+      cp = lead;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+      cp = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      cp = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      cp = lead & 0x07;
+    }
+    bool ok = length > 0 && i + length <= bytes.size();
+    for (int k = 1; ok && k < length; ++k) {
+      const unsigned char next = static_cast<unsigned char>(bytes[i + k]);
+      if ((next & 0xC0) != 0x80) ok = false;
+      cp = (cp << 6) | (next & 0x3F);
+    }
+    // Overlong forms of three and four bytes.
+    if (ok && ((length == 3 && cp < 0x800) || (length == 4 && cp < 0x10000))) ok = false;
+    if (!ok) {
+      text.push_back(kReplacement);
+      ++i;
+      continue;
+    }
+    AppendCodePoint(text, cp);
+    i += length;
+  }
+  return text;
+}
+
+std::wstring DecodeUtf16Le(std::string_view bytes) {
+  std::wstring text;
+  text.reserve(bytes.size() / 2);
+  auto unit = [&](std::size_t at) {
+    return static_cast<char16_t>(static_cast<unsigned char>(bytes[at]) |
+                                 (static_cast<unsigned char>(bytes[at + 1]) << 8));
+  };
+  std::size_t i = 0;
+  while (i + 1 < bytes.size()) {
+    const char16_t u = unit(i);
+    i += 2;
+    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < bytes.size()) {
+      const char16_t low = unit(i);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        i += 2;
+        AppendCodePoint(text, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(low) - 0xDC00));
+        continue;
+      }
+    }
+    AppendCodePoint(text, u);
+  }
+  return text;
+}
+
+std::wstring DecodeFile(std::string_view bytes) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return DecodeUtf8(bytes.substr(3));
+  if (bytes.substr(0, 2) == "\xFF\xFE") return DecodeUtf16Le(bytes.substr(2));
+  return DecodeCp1251(bytes);
+}
+
+std::wstring DropQuotes(std::wstring value) {
+  if (value.size() >= 2 && (value.front() == L'"' || value.front() == L'\'') &&
+      value.back() == value.front()) {
+    return value.substr(1, value.size() - 2);
+  }
+  return value;
+}
+
+// What a name or value may not carry into the file: a break would start a line of its own.
+std::wstring OneLine(std::wstring_view text) {
+  std::wstring line(text);
+  for (wchar_t& c : line) {
+    if (c == L'\r' || c == L'\n' || c == L'\0') c = L' ';
+  }
+  return line;
+}
+
+}  // namespace
+
+SettingsFile SettingsFile::Parse(std::string_view bytes) {
+  const std::wstring text = DecodeFile(bytes);
+  SettingsFile file;
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::size_t current = kNone;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find_first_of(L"\r\n", pos);
+    if (end == std::wstring::npos) end = text.size();
+    std::wstring_view line(text.data() + pos, end - pos);
+    pos = end + 1;  // past a lone CR or LF, or past the end
+    if (end + 1 < text.size() && text[end] == L'\r' && text[end + 1] == L'\n') ++pos;
+
+    const std::size_t nul = line.find(L'\0');
+    if (nul != std::wstring_view::npos) line = line.substr(0, nul);
+    const std::wstring trimmed = Trim(line);
+    if (trimmed.empty() || trimmed.front() == L';') continue;
+    if (trimmed.front() == L'[') {
+      const std::size_t close = trimmed.rfind(L']');
+      if (close == std::wstring::npos) continue;
+      const std::wstring name = Trim(std::wstring_view(trimmed).substr(1, close - 1));
+      current = file.SectionIndex(name);
+      continue;
+    }
+    if (current == kNone) continue;
+    const std::size_t eq = trimmed.find(L'=');
+    Entry entry;
+    if (eq == std::wstring::npos) {
+      entry.key = trimmed;
+    } else {
+      entry.key = TrimRight(std::wstring_view(trimmed).substr(0, eq));
+      entry.value = DropQuotes(TrimLeft(std::wstring_view(trimmed).substr(eq + 1)));
+      if (entry.value.size() > kMaxValueLength) entry.value.resize(kMaxValueLength);
+    }
+    file.sections_[current].entries.push_back(std::move(entry));
+  }
+  return file;
+}
+
+std::string SettingsFile::Serialize() const {
+  std::wstring text;
+  bool first = true;
+  for (const Section& section : sections_) {
+    if (section.entries.empty()) continue;
+    if (!first) text += L"\r\n";
+    first = false;
+    text += L"[" + OneLine(section.name) + L"]\r\n";
+    for (const Entry& entry : section.entries) {
+      text += OneLine(entry.key);
+      text += L'=';
+      text += OneLine(entry.value);
+      text += L"\r\n";
+    }
+  }
+  return EncodeCp1251(text);
+}
+
+const SettingsFile::Section* SettingsFile::FindSection(std::wstring_view name) const {
+  const auto found = index_.find(UpperCase(name));
+  if (found == index_.end()) return nullptr;
+  const Section& section = sections_[found->second];
+  return section.entries.empty() ? nullptr : &section;
+}
+
+std::vector<std::wstring> SettingsFile::KeyNames(std::wstring_view section) const {
+  std::vector<std::wstring> keys;
+  if (const Section* found = FindSection(section)) {
+    keys.reserve(found->entries.size());
+    for (const Entry& entry : found->entries) keys.push_back(entry.key);
+  }
+  return keys;
+}
+
+std::optional<std::wstring> SettingsFile::Value(std::wstring_view section,
+                                                std::wstring_view key) const {
+  if (const Section* found = FindSection(section)) {
+    for (const Entry& entry : found->entries) {
+      if (EqualsNoCase(entry.key, key)) return entry.value;
+    }
+  }
+  return std::nullopt;
+}
+
+void SettingsFile::Add(std::wstring_view section, std::wstring_view key, std::wstring_view value) {
+  sections_[SectionIndex(section)].entries.push_back(Entry{std::wstring(key), std::wstring(value)});
+}
+
+std::size_t SettingsFile::SectionIndex(std::wstring_view name) {
+  const auto [it, inserted] = index_.try_emplace(UpperCase(name), sections_.size());
+  if (inserted) sections_.push_back(Section{std::wstring(name), {}});
+  return it->second;
+}
+
+}  // namespace vedaris
