@@ -1,0 +1,144 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vedaris {
+
+// What the template expander needs from the world outside it: the clock, the system's folders and
+// names, the folder and file dialogs, the registered bases and the base selection window, and the
+// reader of configuration files. Each is a small interface so that the expander runs the same way
+// under tests with scripted answers as in the program with real windows. A service that is not
+// installed (a null pointer in ExpanderServices) answers as a failed query or a cancelled dialog.
+
+struct LocalDateTime {
+  int year = 0;
+  int month = 0;  // 1..12
+  int day = 0;    // 1..31
+  int hour = 0;   // 0..23
+  int minute = 0;
+  int second = 0;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual LocalDateTime Now() = 0;  // local time
+};
+
+// The system queries are made into buffers of this many characters, the terminating zero
+// included, so a value of more than kSystemValueBufferChars - 1 characters does not fit.
+inline constexpr int kSystemValueBufferChars = 128;
+
+enum class SystemValueKind {
+  TempFolder,     // GetTempPath: ends with "\"
+  SystemFolder,   // GetSystemDirectory
+  WindowsFolder,  // GetWindowsDirectory
+  UserName,       // GetUserName
+  ComputerName,   // GetComputerName
+};
+
+class SystemValues {
+ public:
+  virtual ~SystemValues() = default;
+  // The value exactly as the system reports it, or nullopt when the query fails (a value that
+  // does not fit the buffer is a failed query).
+  virtual std::optional<std::wstring> Query(SystemValueKind kind) = 0;
+  // The full path of the program's own executable file.
+  virtual std::wstring ExecutablePath() = 0;
+  // The 1C:Enterprise executable as 1C:Enterprise registers it under HKEY_LOCAL_MACHINE, or
+  // nullopt when it is not registered (see FindOneCExecutable in templates/OneCPath.h).
+  virtual std::optional<std::wstring> OneCExecutable() = 0;
+};
+
+class FileDialogs {
+ public:
+  virtual ~FileDialogs() = default;
+  // The folder choice: opens on `startFolder` (ignored when it does not exist any more). The
+  // chosen folder as the dialog gives it, or nullopt when the user cancels.
+  virtual std::optional<std::wstring> ChooseFolder(const std::wstring& title,
+                                                   const std::wstring& startFolder) = 0;
+  // A file-open dialog; `filter` is a list of description and mask pairs joined by "|" (several
+  // masks of one pair joined by ";"), empty for none. The file need not exist.
+  virtual std::optional<std::wstring> ChooseFile(const std::wstring& title,
+                                                 const std::wstring& filter,
+                                                 const std::wstring& initialFile) = 0;
+};
+
+// One registered information base as the expander needs it.
+struct RegisteredBase {
+  std::wstring path;   // the base's directory, exactly as registered
+  std::wstring title;  // the name under which 1C:Enterprise lists the base
+};
+
+class RegisteredBases {
+ public:
+  virtual ~RegisteredBases() = default;
+  // The registered bases in list order (the order of the program's base list).
+  virtual std::vector<RegisteredBase> Bases() = 0;
+};
+
+// The update configuration box of the selection window (" [ Конфигурация обновления ] ").
+struct UpdateConfigurationBox {
+  bool visible = false;
+  std::wstring cfgName;    // UpdateCfgName
+  int releaseNo = 0;       // UpdateReleaseNo
+  std::wstring nameLabel;  // lName: the name, " (", the release and ")"
+  std::wstring pathLabel;  // lPath: the configuration file
+  bool operator==(const UpdateConfigurationBox&) const = default;
+};
+
+// The information base selection window as the base templates drive it. Rows are the grid's rows:
+// row 0 is the title row; a row below it either holds a base or is a heading or the empty row.
+// The window keeps whatever is set until it is set again, and every showing refreshes its list and
+// grid while keeping the current base, so rows are read again after ShowModal.
+class BaseSelectionWindow {
+ public:
+  virtual ~BaseSelectionWindow() = default;
+  virtual void SetCaption(const std::wstring& caption) = 0;
+  virtual void SetMultiChoice(bool multiChoice) = 0;
+  virtual void ShowChooseButton() = 0;  // Button1 "Выбрать" visible
+  virtual void SetCancelCaption(const std::wstring& caption) = 0;  // Button2
+  virtual void EnableMarkButtons(bool enabled) = 0;  // ToolButton5, ToolButton6, ToolButton7
+  virtual void SetUpdateConfiguration(const UpdateConfigurationBox& box) = 0;
+
+  virtual int RowCount() = 0;  // title row included
+  // The path of the base that the row holds, or nullopt for the title, a heading or the empty row.
+  virtual std::optional<std::wstring> RowBasePath(int row) = 0;
+  virtual bool RowMarked(int row) = 0;
+  virtual void SetRowMarked(int row, bool marked) = 0;
+  virtual int CurrentRow() = 0;
+  virtual void SetCurrentRow(int row) = 0;
+
+  // Shows the window modally; true when it closed with OK.
+  virtual bool ShowModal() = 0;
+};
+
+// The configuration name and release of a 1cv7.md file: both empty when the file is missing or
+// empty. A file that exists but cannot be read raises the reader's FileError.
+struct ConfigurationInfo {
+  std::wstring name;
+  std::wstring release;
+};
+
+class ConfigurationReader {
+ public:
+  virtual ~ConfigurationReader() = default;
+  virtual ConfigurationInfo ReadCfgInfo(const std::wstring& file) = 0;
+  // The release as a whole number: the release with every "." removed, 0 when that is no number.
+  virtual int ReleaseNumber(const std::wstring& release) = 0;
+};
+
+// The services the expander uses; none is owned. Install the program's set once at start
+// (InstallExpanderServices in templates/Expander.h).
+struct ExpanderServices {
+  Clock* clock = nullptr;
+  SystemValues* system = nullptr;
+  FileDialogs* dialogs = nullptr;
+  RegisteredBases* bases = nullptr;
+  BaseSelectionWindow* baseWindow = nullptr;
+  ConfigurationReader* configurations = nullptr;
+};
+
+}  // namespace vedaris
