@@ -1,0 +1,69 @@
+#pragma once
+
+// Moving an action between its ActionParams and the wizard's controls, and the main window's two
+// commands that edit an action through the wizard ("Добавить", "Изменить").
+//
+// The main window shows the wizard through a callback, so the commands' rules are tested without
+// a window:
+//
+//   auto show = [&](WizardModel& wizard) { TForm4 form(owner, wizard); return form.ShowModal(); };
+//   if (auto added = ActionInsertExecute(show)) { append *added unticked; MarkChanged(); }
+//
+//   EditOutcome outcome = ActionChangeExecute(entry.name, entry.params, show);
+//   if (outcome.error) show outcome.error (error icon), nothing changed;
+//   else if (outcome.markChanged) { refresh the entry's text; MarkChanged(); }
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/ActionParams.h"
+#include "editor/WizardModel.h"
+
+namespace vedaris {
+
+// Empties `params`, then writes the lines of the wizard's current state: ТипДействия first, then
+// the keys of the chosen type (and, for 1C:Enterprise, of the mode and the backup and update
+// choices) in their fixed order. Values are the controls' texts as they stand; flags are the
+// lines "Key=1" and "Key=0"; mask lists are one comma list.
+void WizardToParams(const WizardControls& wizard, ActionParams& params);
+
+// A failure of ParamsToWizard: the action cannot be opened in the wizard.
+struct ParamsError {
+  std::wstring message;
+  bool operator==(const ParamsError&) const = default;
+};
+
+// Fills the wizard's controls from `params`. A missing key reads as empty text and is put into
+// its field as such; a flag is set only by its exact value "1" (or "2"). Every number the wizard
+// chooses an item by (ТипДействия; for 1C:Enterprise Режим; for a merge ПриоритетКонфигурации and
+// МетодОбъединения) must be a whole number: otherwise the error comes back and `wizard` is left
+// as it was. A whole number outside the control's items keeps the control's initial choice.
+std::optional<ParamsError> ParamsToWizard(const ActionParams& params, WizardControls& wizard);
+
+// Shows the wizard modally; true when it closed with OK.
+using ShowWizard = std::function<bool(WizardModel&)>;
+
+struct NewAction {
+  std::wstring name;  // the display name (Edit9)
+  ActionParams params;
+};
+
+// "Добавить": a new wizard; on OK the new action to append at the end of the list, unticked and
+// not selected, after which the main window calls MarkChanged. Nothing on Cancel.
+std::optional<NewAction> ActionInsertExecute(const ShowWizard& show);
+
+// The caption of the box that shows ParamsError.
+inline constexpr const wchar_t* kChangeErrorCaption = L"Изменение действия";
+
+struct EditOutcome {
+  bool markChanged = false;          // OK: the entry was rewritten; call MarkChanged
+  std::optional<ParamsError> error;  // show it; the wizard was not shown and nothing changed
+};
+
+// "Изменить" for the selected entry: a wizard captioned with the entry's name, filled from its
+// parameters. On OK `name` and `params` are rewritten from the wizard (the entry keeps its place
+// and its check mark); on Cancel or an error they stay exactly as they were.
+EditOutcome ActionChangeExecute(std::wstring& name, ActionParams& params, const ShowWizard& show);
+
+}  // namespace vedaris

@@ -1,0 +1,397 @@
+#include "editor/WizardModel.h"
+
+#include <algorithm>
+
+#include "core/Text.h"
+
+namespace vedaris {
+
+namespace page = wizard_page;
+
+const std::vector<std::wstring> kActionTypeItems = {
+    L"Запустить 1С: Предприятие", L"Копировать файлы", L"Запустить внешнее приложение",
+    L"Обновление регламентных отчетов отчетов"};
+const std::vector<std::wstring> kStartModeItems = {L"1С:Предприятие", L"Конфигуратор", L"Монитор"};
+const std::vector<std::wstring> kPriorityItems = {L"Текущая конфигурация",
+                                                  L"Загружаемая конфигурация"};
+const std::vector<std::wstring> kMergeMethodItems = {L"Замещать объекты", L"Объединять объекты"};
+const std::vector<std::wstring> kInitialDataMasks = {
+    L"*.DBF", L"1CV7.DD", L"1CV7.MD", L"1CV7.ORD", L"1CV7.SPL", L"USRDEF\\USERS.USR"};
+const std::vector<std::wstring> kInitialCopyMasks = {L"v7plus.*",
+                                                     L"EXTFORMS\\*.*",
+                                                     L"EXTFORMS\\PrnForms\\*.*",
+                                                     L"EXTFORMS\\Equip\\*.*",
+                                                     L"EXTFORMS\\Calendar\\*.*",
+                                                     L"EXTFORMS\\Rp06*.*\\*.*",
+                                                     L"EXTFORMS\\Rp07*.*\\*.*",
+                                                     L""};
+
+namespace {
+
+constexpr int kModeConfigurator = 1;
+
+int IndexOfNoCase(const std::vector<std::wstring>& list, std::wstring_view text, int skip = -1) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (static_cast<int>(i) != skip && EqualsNoCase(list[i], text)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool IsEntry(const std::vector<std::wstring>& list, int index) {
+  return index >= 0 && static_cast<std::size_t>(index) < list.size();
+}
+
+}  // namespace
+
+WizardModel::WizardModel() {
+  controls_.ActionList = 0;
+  currentStep_ = page::kActionType;
+  hasNextStep_ = true;
+}
+
+std::wstring WizardModel::NextCaption() const {
+  return hasNextStep_ ? kNextCaption : kFinishCaption;
+}
+
+NextResult WizardModel::btnNextClick() {
+  const WizardControls& c = controls_;
+  NextResult result;
+  auto finish = [&result] { result.outcome = NextOutcome::Finished; };
+  // A page with a check moves on only when the check passes.
+  auto passes = [this, &result](int pageLeft) {
+    if (auto failure = CheckPage(pageLeft)) {
+      result.outcome = NextOutcome::CheckFailed;
+      result.message = *failure;
+      return false;
+    }
+    return true;
+  };
+
+  switch (currentStep_) {
+    case page::kActionType:
+      switch (c.ActionList) {
+        case 0:
+          GoTo(page::kStart1C);
+          hasNextStep_ = c.ComboBox3 == kModeConfigurator;
+          break;
+        case 1:
+          GoTo(page::kCopyFiles);
+          hasNextStep_ = false;
+          break;
+        case 2:
+          GoTo(page::kRunProgram);
+          hasNextStep_ = false;
+          break;
+        case 3:
+          GoTo(page::kReports);
+          hasNextStep_ = false;
+          break;
+        default:  // no type chosen: stay on the page
+          break;
+      }
+      break;
+    case page::kStart1C:
+      if (hasNextStep_) {
+        GoTo(page::kBackup);
+      } else {
+        finish();
+      }
+      break;
+    case page::kBackup:
+      if (c.CheckBox1) {
+        GoTo(page::kSaveData);
+      } else if (c.CheckBox2) {
+        GoTo(page::kUnloadData);
+      } else {
+        GoTo(page::kConfiguration);
+        hasNextStep_ = UpdateChosen();
+      }
+      break;
+    case page::kSaveData:
+    case page::kUnloadData:
+      if (passes(currentStep_)) {
+        GoTo(page::kConfiguration);
+        hasNextStep_ = UpdateChosen();
+      }
+      break;
+    case page::kConfiguration:
+      hasNextStep_ = false;
+      if (c.CheckBox6) {
+        GoTo(page::kLoadConfig);
+      } else if (c.CheckBox7) {
+        GoTo(page::kMergeConfig);
+      } else {
+        finish();
+      }
+      break;
+    case page::kLoadConfig:
+    case page::kMergeConfig:
+    case page::kCopyFiles:
+    case page::kRunProgram:
+    case page::kReports:
+      if (passes(currentStep_)) finish();
+      break;
+    default:
+      break;
+  }
+  return result;
+}
+
+void WizardModel::btnBackClick() {
+  // The back button is disabled on the first page.
+  if (currentStep_ <= page::kActionType) return;
+  hasNextStep_ = true;
+  switch (currentStep_) {
+    case page::kStart1C:
+    case page::kCopyFiles:
+    case page::kRunProgram:
+    case page::kReports:
+      GoTo(page::kActionType);
+      break;
+    case page::kBackup:
+      GoTo(page::kStart1C);
+      break;
+    case page::kSaveData:
+    case page::kUnloadData:
+      GoTo(page::kBackup);
+      break;
+    case page::kConfiguration:
+      if (controls_.CheckBox1) {
+        GoTo(page::kSaveData);
+      } else if (controls_.CheckBox2) {
+        GoTo(page::kUnloadData);
+      } else {
+        GoTo(page::kBackup);
+      }
+      break;
+    case page::kLoadConfig:
+    case page::kMergeConfig:
+      GoTo(page::kConfiguration);
+      break;
+    default:
+      break;
+  }
+}
+
+void WizardModel::ComboBox3Change(int mode) {
+  controls_.ComboBox3 = mode;
+  // "Монопольно" can be chosen in user mode only; the Configurator checks it, the monitor clears
+  // it.
+  controls_.CheckBox3Enabled = mode == 0;
+  switch (mode) {
+    case 0:
+      hasNextStep_ = false;
+      break;
+    case kModeConfigurator:
+      hasNextStep_ = true;
+      controls_.CheckBox3 = true;
+      break;
+    case 2:
+      hasNextStep_ = false;
+      controls_.CheckBox3 = false;
+      break;
+    default:
+      break;
+  }
+}
+
+void WizardModel::CheckBox1Click(bool checked) {
+  controls_.CheckBox1 = checked;
+  if (checked) controls_.CheckBox2 = false;
+}
+
+void WizardModel::CheckBox2Click(bool checked) {
+  controls_.CheckBox2 = checked;
+  if (checked) controls_.CheckBox1 = false;
+}
+
+void WizardModel::CheckBox6Click(bool checked) {
+  controls_.CheckBox6 = checked;
+  if (checked) controls_.CheckBox7 = false;
+  hasNextStep_ = UpdateChosen();
+}
+
+void WizardModel::CheckBox7Click(bool checked) {
+  controls_.CheckBox7 = checked;
+  if (checked) controls_.CheckBox6 = false;
+  hasNextStep_ = UpdateChosen();
+}
+
+std::optional<WizardMessage> WizardModel::CheckPage(int pageLeft) const {
+  // A field counts as empty only without any character: blanks are text here.
+  const WizardControls& c = controls_;
+  switch (pageLeft) {
+    case page::kSaveData:
+      if (c.ListBox1.empty())
+        return WizardMessage{L"Укажите одну или несколько масок файлов!", L"Сохранение данных"};
+      if (c.Edit3.empty())
+        return WizardMessage{L"Укажите имя архива для сохранения данных!", L"Сохранение данных"};
+      break;
+    case page::kUnloadData:
+      if (c.Edit4.empty())
+        return WizardMessage{L"Укажите имя архива для выгрузки данных!", L"Выгрузка данных"};
+      if ((!c.Edit5.empty() || !c.Edit6.empty()) && c.Edit5 != c.Edit6)
+        return WizardMessage{L"Пароли не совпадают! Повторите ввод паролей!", L"Выгрузка данных"};
+      break;
+    case page::kLoadConfig:
+      if (c.Edit7.empty())
+        return WizardMessage{L"Укажите путь до конфигурации!", L"Загрузка изменений"};
+      break;
+    case page::kMergeConfig:
+      if (c.Edit8.empty())
+        return WizardMessage{L"Укажите путь до конфигурации!", L"Объединение конфигураций"};
+      break;
+    case page::kCopyFiles:
+      if (c.Edit11.empty())
+        return WizardMessage{L"Укажите путь откуда копировать файлы!", L"Копирование файлов"};
+      if (c.Edit12.empty())
+        return WizardMessage{L"Укажите путь куда копировать файлы!", L"Копирование файлов"};
+      if (c.ListBox2.empty())
+        return WizardMessage{L"Укажите хотябы одну маску файлов для копирования!",
+                             L"Копирование файлов"};
+      break;
+    case page::kRunProgram:
+      if (c.Edit13.empty())
+        return WizardMessage{L"Укажите путь до приложения!", L"Запуск приложения"};
+      break;
+    case page::kReports:
+      if (c.Edit14.empty())
+        return WizardMessage{L"Укажите путь до обновлений отчетности!",
+                             L"Регламентированные отчеты"};
+      break;
+    default:
+      break;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::wstring>& WizardModel::MaskList(int tag) {
+  return tag == 1 ? controls_.ListBox2 : controls_.ListBox1;
+}
+
+bool WizardModel::Button1Click(int tag, std::wstring_view answer) {
+  std::vector<std::wstring>& list = MaskList(tag);
+  std::wstring mask = Trim(answer);
+  if (IndexOfNoCase(list, mask) >= 0) return false;
+  list.push_back(std::move(mask));
+  return true;
+}
+
+bool WizardModel::Button2Click(int tag, int selected) {
+  std::vector<std::wstring>& list = MaskList(tag);
+  if (!IsEntry(list, selected)) return false;
+  list.erase(list.begin() + selected);
+  return true;
+}
+
+bool WizardModel::Button3Click(int tag, int selected, std::wstring_view answer) {
+  std::vector<std::wstring>& list = MaskList(tag);
+  if (!IsEntry(list, selected)) return false;
+  std::wstring mask = Trim(answer);
+  if (IndexOfNoCase(list, mask, selected) >= 0) return false;
+  if (list[selected] == mask) return false;
+  list[selected] = std::move(mask);
+  return true;
+}
+
+std::wstring WizardModel::ChangePrompt(int tag, int selected) const {
+  const std::vector<std::wstring>& list = tag == 1 ? controls_.ListBox2 : controls_.ListBox1;
+  return IsEntry(list, selected) ? Trim(list[selected]) : std::wstring();
+}
+
+std::wstring FolderDialogStart(std::wstring_view fieldText) {
+  return Trim(fieldText);
+}
+
+std::wstring FolderChoiceText(std::wstring_view chosenFolder) {
+  return WithTrailingBackslash(chosenFolder);
+}
+
+std::wstring* FolderButtonField(WizardControls& c, int tag) {
+  switch (tag) {
+    case 0:
+      return &c.RunFileName;  // btnDirSelect
+    case 1:
+      return &c.Edit11;  // SpeedButton10
+    case 2:
+      return &c.Edit12;  // SpeedButton12
+    case 3:
+      return &c.Edit14;  // SpeedButton16
+    case 4:
+      return &c.Edit16;  // SpeedButton19
+    default:
+      return nullptr;
+  }
+}
+
+FileDialogSettings FileDialogFor(FileDialogKind kind) {
+  switch (kind) {
+    case FileDialogKind::Program1C:
+      return {L"1С:Предприятие|1Cv7.exe;1Cv7l.exe;1Cv7s.exe", L"Укажите путь до 1С:Предприятия"};
+    case FileDialogKind::Configuration:
+      return {L"Конфигурация 1С |*.md|Все файлы|*.*", L"Укажите путь до конфигурации"};
+    case FileDialogKind::Program:
+      return {
+          L"Программы (*.exe,*.com)|*.exe;*.com|Пакетные файлы (*.bat,*.cmd)|*.bat;*.cmd|"
+          L"Все файлы|*.*",
+          L"Укажите путь программы"};
+    case FileDialogKind::Archive:
+    default:
+      return {L"ZIP Архив |*.zip|Все файлы|*.*", L"Укажите путь до файла архива"};
+  }
+}
+
+std::wstring* FileButtonField(WizardControls& c, FileDialogKind kind, int tag) {
+  switch (kind) {
+    case FileDialogKind::Program1C:  // SpeedButton8
+      return &c.Edit10;
+    case FileDialogKind::Configuration:  // SpeedButton4, SpeedButton6
+      return tag == 0 ? &c.Edit7 : tag == 1 ? &c.Edit8 : nullptr;
+    case FileDialogKind::Program:  // SpeedButton14
+      return &c.Edit13;
+    case FileDialogKind::Archive:  // btnFile, SpeedButton1
+      return tag == 0 ? &c.Edit3 : tag == 1 ? &c.Edit4 : nullptr;
+  }
+  return nullptr;
+}
+
+std::wstring* TemplateButtonField(WizardControls& c, int tag) {
+  switch (tag) {
+    case 0:
+      return &c.Edit10;  // SpeedButton9
+    case 1:
+      return &c.RunFileName;  // btnWizard
+    case 2:
+      return &c.Edit3;  // SpeedButton2
+    case 3:
+      return &c.Edit4;  // SpeedButton3
+    case 4:
+      return &c.Edit7;  // SpeedButton5
+    case 5:
+      return &c.Edit8;  // SpeedButton7
+    case 6:
+      return &c.Edit11;  // SpeedButton11
+    case 7:
+      return &c.Edit12;  // SpeedButton13
+    case 8:
+      return &c.Edit13;  // SpeedButton15
+    case 9:
+      return &c.Edit14;  // SpeedButton17
+    case 10:
+      return &c.Edit15;  // SpeedButton18
+    case 11:
+      return &c.Edit16;  // SpeedButton20
+    default:
+      return nullptr;
+  }
+}
+
+std::size_t InsertAtCaret(std::wstring& field, std::size_t selStart, std::size_t selLength,
+                          std::wstring_view text) {
+  selStart = std::min(selStart, field.size());
+  selLength = std::min(selLength, field.size() - selStart);
+  field.replace(selStart, selLength, text);
+  return selStart + text.size();
+}
+
+}  // namespace vedaris
