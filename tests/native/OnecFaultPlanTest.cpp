@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "tools/onec/portable/OnecFaultPlan.h"
+
+namespace vedaris::onec {
+namespace {
+
+TEST(OnecFaultPlan, ReadsEveryKindOfFault) {
+  const FaultPlan plan = ParseFaultPlan(
+      L"\uFEFF# a slow save that ends in a complaint\r\n"
+      L"delay.save = 1500\n"
+      L"DELAY.Merge=20\n"
+      L"existing_archive_question=1\n"
+      L"save_complaint=Недостаточно места на диске\\nКод 112\n"
+      L"merge_refusal=Конфигурации несовместимы\n"
+      L"crash_at=Restructure\n"
+      L"menu_without_command=3,2; 1,7\n"
+      L"dialog_never_comes=save, open_file\n");
+  EXPECT_TRUE(plan.problems.empty());
+  EXPECT_EQ(plan.DelayAt(L"save"), 1500);
+  EXPECT_EQ(plan.DelayAt(L"merge"), 20);
+  EXPECT_EQ(plan.DelayAt(L"unload"), 0);
+  EXPECT_TRUE(plan.existingArchiveQuestion);
+  EXPECT_EQ(plan.saveComplaint, L"Недостаточно места на диске\nКод 112");
+  EXPECT_EQ(plan.mergeRefusal, L"Конфигурации несовместимы");
+  EXPECT_TRUE(plan.CrashesAt(L"restructure"));
+  EXPECT_FALSE(plan.CrashesAt(L"save"));
+  EXPECT_FALSE(plan.HasCommand(3, 2));
+  EXPECT_FALSE(plan.HasCommand(1, 7));
+  EXPECT_TRUE(plan.HasCommand(3, 4));
+  EXPECT_TRUE(plan.Withholds(L"save"));
+  EXPECT_TRUE(plan.Withholds(L"open_file"));
+  EXPECT_FALSE(plan.Withholds(L"merge"));
+}
+
+TEST(OnecFaultPlan, AnEmptyPlanChangesNothing) {
+  const FaultPlan plan = ParseFaultPlan(L"");
+  EXPECT_FALSE(plan.existingArchiveQuestion);
+  EXPECT_TRUE(plan.crashAt.empty());
+  EXPECT_FALSE(plan.CrashesAt(L""));
+  EXPECT_TRUE(plan.HasCommand(0, 3));
+  EXPECT_FALSE(plan.Withholds(L"question"));
+}
+
+TEST(OnecFaultPlan, LinesItCannotUnderstandAreKeptAsProblems) {
+  const FaultPlan plan = ParseFaultPlan(
+      L"delay.nowhere=5\ndelay.save=soon\ncrash_at=lunch\nmenu_without_command=3\n"
+      L"dialog_never_comes=teapot\nno equals sign\nunknown_key=1\n");
+  EXPECT_EQ(plan.problems.size(), 7u);
+  EXPECT_TRUE(plan.delays.empty());
+  EXPECT_TRUE(plan.crashAt.empty());
+  EXPECT_TRUE(plan.menuWithoutCommand.empty());
+  EXPECT_TRUE(plan.dialogsThatNeverCome.empty());
+}
+
+}  // namespace
+}  // namespace vedaris::onec

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "core/Error.h"
+#include "tools/onec/portable/OnecZip.h"
+
+namespace vedaris::onec {
+namespace {
+
+using namespace std::string_literals;
+
+// A stored archive made by another ZIP implementation: "a.txt" = "hello" and "Папка/б.dbf" =
+// 00 01 FF, both dated 2024-05-17 10:20:30, the second name in UTF-8.
+const std::string kForeignArchive =
+    "\x50\x4b\x03\x04\x14\x00\x00\x00\x00\x00\x8f\x52\xb1\x58\x86\xa6\x10\x36\x05\x00\x00\x00\x05"
+    "\x00\x00\x00\x05\x00\x00\x00\x61\x2e\x74\x78\x74\x68\x65\x6c\x6c\x6f\x50\x4b\x03\x04\x14\x00"
+    "\x00\x08\x00\x00\x8f\x52\xb1\x58\xde\x07\x58\xcb\x03\x00\x00\x00\x03\x00\x00\x00\x11\x00\x00"
+    "\x00\xd0\x9f\xd0\xb0\xd0\xbf\xd0\xba\xd0\xb0\x2f\xd0\xb1\x2e\x64\x62\x66\x00\x01\xff\x50\x4b"
+    "\x01\x02\x14\x03\x14\x00\x00\x00\x00\x00\x8f\x52\xb1\x58\x86\xa6\x10\x36\x05\x00\x00\x00\x05"
+    "\x00\x00\x00\x05\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x80\x01\x00\x00\x00\x00\x61\x2e"
+    "\x74\x78\x74\x50\x4b\x01\x02\x14\x03\x14\x00\x00\x08\x00\x00\x8f\x52\xb1\x58\xde\x07\x58\xcb"
+    "\x03\x00\x00\x00\x03\x00\x00\x00\x11\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x80\x01\x28"
+    "\x00\x00\x00\xd0\x9f\xd0\xb0\xd0\xbf\xd0\xba\xd0\xb0\x2f\xd0\xb1\x2e\x64\x62\x66\x50\x4b\x05"
+    "\x06\x00\x00\x00\x00\x02\x00\x02\x00\x72\x00\x00\x00\x5a\x00\x00\x00\x00\x00"s;
+
+const ZipTime kTime{2024, 5, 17, 10, 20, 30};
+
+TEST(OnecZip, Crc32OfKnownTexts) {
+  EXPECT_EQ(Crc32(""), 0u);
+  EXPECT_EQ(Crc32("123456789"), 0xCBF43926u);
+  // Going on over pieces gives the same as the whole.
+  EXPECT_EQ(Crc32("6789", Crc32("12345")), 0xCBF43926u);
+}
+
+TEST(OnecZip, WritesTheSameEntriesAsAnotherImplementation) {
+  std::ostringstream out;
+  ZipWriter writer(out);
+  writer.Add(L"a.txt", "hello", kTime);
+  writer.Add(L"Папка\\б.dbf", "\x00\x01\xff"s, kTime);
+  writer.Finish();
+  const std::string ours = out.str();
+  // Local headers and data are byte for byte the other archive's; only the central directory's
+  // "made by" and attribute fields may differ.
+  const std::size_t localPart = 0x5a;
+  ASSERT_GE(ours.size(), localPart);
+  EXPECT_EQ(ours.substr(0, localPart), kForeignArchive.substr(0, localPart));
+  EXPECT_EQ(ours.size(), kForeignArchive.size());
+}
+
+TEST(OnecZip, ReadsBackWhatAnyWriterStored) {
+  std::ostringstream out;
+  ZipWriter writer(out);
+  writer.Add(L"a.txt", "hello", kTime);
+  writer.Add(L"Папка\\б.dbf", "\x00\x01\xff"s, kTime);
+  writer.Add(L"empty.cdx", "", kTime);
+  writer.Finish();
+  for (const std::string& archive : {out.str(), kForeignArchive}) {
+    const std::vector<ZipEntry> entries = ReadZip(archive);
+    ASSERT_GE(entries.size(), 2u);
+    EXPECT_EQ(entries[0].name, L"a.txt");
+    EXPECT_EQ(entries[0].data, "hello");
+    EXPECT_EQ(entries[1].name, L"Папка/б.dbf");
+    EXPECT_EQ(entries[1].data, "\x00\x01\xff"s);
+    for (const ZipEntry& e : entries) {
+      EXPECT_TRUE(e.crcMatches) << "entry " << e.data;
+      EXPECT_EQ(e.time.year, 2024);
+      EXPECT_EQ(e.time.second, 30);
+    }
+  }
+}
+
+TEST(OnecZip, AnEmptyArchiveIsStillAnArchive) {
+  std::ostringstream out;
+  ZipWriter writer(out);
+  writer.Finish();
+  EXPECT_EQ(out.str().size(), 22u);
+  EXPECT_TRUE(ReadZip(out.str()).empty());
+}
+
+TEST(OnecZip, RefusesDamagedArchives) {
+  std::string badCrc = kForeignArchive;
+  badCrc[0x23] = 'j';  // "hello" becomes "jello"
+  EXPECT_FALSE(ReadZip(badCrc)[0].crcMatches);
+
+  for (const std::string& damaged :
+       {std::string("PK"), kForeignArchive.substr(0, kForeignArchive.size() - 30),
+        kForeignArchive.substr(0x28)}) {
+    EXPECT_THROW(ReadZip(damaged), Error);
+  }
+}
+
+}  // namespace
+}  // namespace vedaris::onec
