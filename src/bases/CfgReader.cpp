@@ -1,0 +1,115 @@
+#include "bases/CfgReader.h"
+
+#include <algorithm>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "core/Cp1251.h"
+#include "core/Text.h"
+
+namespace vedaris {
+
+namespace {
+
+constexpr std::size_t kChunk = 1024;
+// The file is read in blocks of whole chunks: chunk boundaries then fall on block offsets that are
+// multiples of kChunk, and a block read is one call on the stream instead of sixty-four.
+constexpr std::size_t kBlock = 64 * kChunk;
+constexpr std::size_t kWindow = 200;
+
+constexpr std::string_view kMarker = "MainDataContDef";
+constexpr std::string_view kFieldOpening = "{\"1\",\"";
+constexpr std::string_view kFieldSeparator = "\",\"";
+
+std::size_t ReadFull(ByteStream& stream, char* buffer, std::size_t size) {
+  std::size_t total = 0;
+  while (total < size) {
+    const std::size_t count = stream.Read(buffer + total, size - total);
+    if (count == 0) break;
+    total += count;
+  }
+  return total;
+}
+
+// Bytes from the 1-based position `from` to the end; empty when it lies beyond the end.
+std::string_view From(std::string_view text, std::size_t from) {
+  return from - 1 < text.size() ? text.substr(from - 1) : std::string_view();
+}
+
+// 1-based position of `what` in `text`, 0 when absent.
+std::size_t Position(std::string_view text, std::string_view what) {
+  const std::size_t at = text.find(what);
+  return at == std::string_view::npos ? 0 : at + 1;
+}
+
+// Both fields are cut by positions as written, so that an absent opening or separator (position 0)
+// shifts the cut exactly as it does for the files this reader has always been given.
+CfgInfo CutFields(std::string_view window) {
+  CfgInfo info;
+  const std::size_t p = Position(window, kFieldOpening);
+  std::string_view rest = From(window, p + 6);
+  const std::size_t q = Position(rest, kFieldSeparator);
+  if (q > 1) info.name = DecodeCp1251(rest.substr(0, q - 1));
+  rest = From(rest, q + 3);
+  const std::size_t r = Position(rest, kFieldSeparator);
+  if (r > 1) info.release = DecodeCp1251(rest.substr(0, r - 1));
+  return info;
+}
+
+}  // namespace
+
+CfgInfo ReadCfgInfo(ByteStream& stream) {
+  static const std::boyer_moore_horspool_searcher searcher(kMarker.begin(), kMarker.end());
+  std::vector<char> block(kBlock);
+  bool anyChunk = false;
+  for (;;) {
+    const std::size_t size = ReadFull(stream, block.data(), kBlock);
+    if (size == 0) break;
+    anyChunk = true;
+    const char* const begin = block.data();
+    const char* const end = begin + size;
+    for (const char* at = begin;;) {
+      at = std::search(at, end, searcher);
+      if (at == end) break;
+      const std::size_t offset = static_cast<std::size_t>(at - begin);
+      const std::size_t chunkEnd = std::min(size, (offset / kChunk + 1) * kChunk);
+      if (offset + kMarker.size() > chunkEnd) {
+        // Straddles two chunks: neither chunk holds it.
+        ++at;
+        continue;
+      }
+      std::string window(at, std::min(kWindow, size - offset));
+      if (window.size() < kWindow && size == kBlock) {
+        // The window runs on into the next block (the chunk after the marker's).
+        const std::size_t had = window.size();
+        window.resize(kWindow);
+        window.resize(had + ReadFull(stream, window.data() + had, kWindow - had));
+      }
+      return CutFields(window);
+    }
+    if (size < kBlock) break;
+  }
+  CfgInfo info;
+  if (anyChunk) info.name = kBasicCfgName;
+  return info;
+}
+
+CfgInfo ReadCfgInfo(const std::wstring& fileName, const OpenStreamFn& open) {
+  std::unique_ptr<ByteStream> stream = open(fileName);
+  if (!stream) return {};
+  return ReadCfgInfo(*stream);
+}
+
+int ReleaseNumber(const std::wstring& release) {
+  std::wstring digits;
+  for (wchar_t c : release) {
+    if (c != L'.') digits += c;
+  }
+  long long number = 0;
+  if (!TryParseInt(digits, number)) return 0;
+  if (number < -2147483648LL || number > 2147483647LL) return 0;
+  return static_cast<int>(number);
+}
+
+}  // namespace vedaris

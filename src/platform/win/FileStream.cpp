@@ -1,0 +1,78 @@
+#include "platform/win/FileStream.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "core/Error.h"
+
+namespace vedaris {
+
+namespace {
+
+std::wstring SystemText(DWORD code) {
+  wchar_t* buffer = nullptr;
+  DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::wstring text;
+  if (length && buffer) text.assign(buffer, length);
+  if (buffer) LocalFree(buffer);
+  while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ' ||
+                           text.back() == L'.'))
+    text.pop_back();
+  if (text.empty()) text = L"код ошибки " + std::to_wstring(code);
+  return text;
+}
+
+class SharedFileStream : public ByteStream {
+ public:
+  SharedFileStream(HANDLE file, std::wstring path) : file_(file), path_(std::move(path)) {}
+  ~SharedFileStream() override { CloseHandle(file_); }
+
+  std::size_t Read(char* buffer, std::size_t size) override {
+    std::size_t total = 0;
+    while (total < size) {
+      const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(size - total, 1u << 30));
+      DWORD got = 0;
+      if (!ReadFile(file_, buffer + total, ask, &got, nullptr)) {
+        const DWORD code = GetLastError();
+        throw FileError(L"Ошибка чтения файла \"" + path_ + L"\": " + SystemText(code) + L".",
+                        path_);
+      }
+      if (got == 0) break;
+      total += got;
+    }
+    return total;
+  }
+
+ private:
+  HANDLE file_;
+  std::wstring path_;
+};
+
+}  // namespace
+
+std::unique_ptr<ByteStream> OpenSharedFile(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD code = GetLastError();
+    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ||
+        code == ERROR_INVALID_NAME || code == ERROR_BAD_NETPATH || code == ERROR_INVALID_DRIVE)
+      return nullptr;
+  } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+    return nullptr;  // a folder is not a file that exists
+  }
+  HANDLE file =
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD code = GetLastError();
+    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return nullptr;
+    throw FileError(L"Не удалось открыть файл \"" + path + L"\": " + SystemText(code) + L".", path);
+  }
+  return std::make_unique<SharedFileStream>(file, path);
+}
+
+}  // namespace vedaris
