@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bases/CfgReader.h"
 #include "core/CommaList.h"
 #include "core/Text.h"
 
@@ -187,12 +188,10 @@ void Expander::PrepareSelectionWindow(std::wstring_view caption, std::wstring_vi
 UpdateConfigurationBox Expander::UpdateBox(const std::wstring& updateCfg) {
   UpdateConfigurationBox box;
   if (updateCfg.empty()) return box;
-  ConfigurationInfo info;
-  if (services_.configurations) {
-    info = services_.configurations->ReadCfgInfo(updateCfg);
-    box.releaseNo = services_.configurations->ReleaseNumber(info.release);
-  }
+  CfgInfo info;
+  if (services_.configurations) info = services_.configurations->ReadCfgInfo(updateCfg);
   box.visible = true;
+  box.releaseNo = ReleaseNumber(info.release);
   box.cfgName = info.name;
   box.nameLabel = info.name + L" (" + info.release + L")";
   box.pathLabel = updateCfg;

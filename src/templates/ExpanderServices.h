@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "bases/CfgReader.h"
+
 namespace vedaris {
 
 // What the template expander needs from the world outside it: the clock, the system's folders and
@@ -115,19 +117,13 @@ class BaseSelectionWindow {
   virtual bool ShowModal() = 0;
 };
 
-// The configuration name and release of a 1cv7.md file: both empty when the file is missing or
-// empty. A file that exists but cannot be read raises the reader's FileError.
-struct ConfigurationInfo {
-  std::wstring name;
-  std::wstring release;
-};
-
+// The configuration name and release of a configuration file (ReadCfgInfo of bases/CfgReader.h):
+// both empty when the file is missing or empty; a file that exists but cannot be read raises the
+// reader's FileError.
 class ConfigurationReader {
  public:
   virtual ~ConfigurationReader() = default;
-  virtual ConfigurationInfo ReadCfgInfo(const std::wstring& file) = 0;
-  // The release as a whole number: the release with every "." removed, 0 when that is no number.
-  virtual int ReleaseNumber(const std::wstring& release) = 0;
+  virtual CfgInfo ReadCfgInfo(const std::wstring& file) = 0;
 };
 
 // The services the expander uses; none is owned. Install the program's set once at start

@@ -128,31 +128,13 @@ class FakeBases : public RegisteredBases {
 
 class FakeConfigurations : public ConfigurationReader {
  public:
-  ConfigurationInfo ReadCfgInfo(const std::wstring& file) override {
+  CfgInfo ReadCfgInfo(const std::wstring& file) override {
     if (file == unreadable) throw FileError(L"Ошибка чтения файла " + file, file);
     auto it = files.find(file);
-    return it == files.end() ? ConfigurationInfo() : it->second;
+    return it == files.end() ? CfgInfo() : it->second;
   }
-  int ReleaseNumber(const std::wstring& release) override {
-    std::wstring digits;
-    for (wchar_t c : release)
-      if (c != L'.') digits.push_back(c);
-    long long number = 0;
-    return TryParseNumber(digits, number) ? static_cast<int>(number) : 0;
-  }
-  std::map<std::wstring, ConfigurationInfo> files;
+  std::map<std::wstring, CfgInfo> files;
   std::wstring unreadable;
-
- private:
-  static bool TryParseNumber(const std::wstring& text, long long& out) {
-    if (text.empty()) return false;
-    out = 0;
-    for (wchar_t c : text) {
-      if (c < L'0' || c > L'9') return false;
-      out = out * 10 + (c - L'0');
-    }
-    return true;
-  }
 };
 
 constexpr wchar_t kBase1[] = L"C:\\Base 1\\";
