@@ -14,7 +14,7 @@
 
 namespace vedaris {
 
-// The file access the report update needs.
+// The file access the report update needs. A folder path may come with or without its final "\".
 class ReportFiles {
  public:
   virtual ~ReportFiles() = default;
