@@ -24,8 +24,8 @@ bool TitleLess(std::wstring_view a, std::wstring_view b) {
   return UpperCase(a) < UpperCase(b);
 }
 
-BaseList::BaseList(Registry& registry, FileExistsFn fileExists)
-    : registry_(registry), fileExists_(std::move(fileExists)) {}
+BaseList::BaseList(Registry& registry, FileExistsFn fileExists, std::wstring keyPath)
+    : registry_(registry), fileExists_(std::move(fileExists)), keyPath_(std::move(keyPath)) {}
 
 int BaseList::IndexOf(const RBase* base) const {
   for (std::size_t i = 0; i < items_.size(); ++i) {
@@ -34,9 +34,16 @@ int BaseList::IndexOf(const RBase* base) const {
   return -1;
 }
 
+int BaseList::IndexOfSerial(std::uint64_t serial) const {
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i].base->Serial == serial) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 std::unique_ptr<RegistryKey> BaseList::OpenTitles(bool recordError) {
   std::unique_ptr<RegistryKey> key =
-      registry_.OpenKey(RegistryRoot::CurrentUser, kTitlesKey, KeyAccess::ReadWrite);
+      registry_.OpenKey(RegistryRoot::CurrentUser, keyPath_, KeyAccess::ReadWrite);
   if (recordError) lastRegistryError_ = key ? L"" : kRegistryAccessError;
   return key;
 }
@@ -60,7 +67,9 @@ bool BaseList::ReadValues(RegistryKey& key,
 }
 
 BaseList::Item BaseList::NewItem(const std::wstring& title, const std::wstring& path) const {
+  static std::uint64_t lastSerial = 0;
   Item item{title, std::make_unique<RBase>()};
+  item.base->Serial = ++lastSerial;
   item.base->Path = path;
   item.base->HasMd = fileExists_(path + kMdFileName);
   return item;

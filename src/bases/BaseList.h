@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +20,8 @@ struct RBase {
   bool Marked = false;   // chosen in the several-bases mode of the selection window
   bool HasMd = false;    // Path + "1cv7.md" existed at the last look
   std::wstring Path;     // the base's directory: the value name in the registry, as found there
+  // Tells entries apart across their lifetimes: never reused, unlike an address.
+  std::uint64_t Serial = 0;
 };
 
 // The questions and complaints of the list's operations, asked by the window that runs them.
@@ -55,7 +58,8 @@ enum class SaveResult {
 // A value whose data is not a string is listed with an empty title, and left as it is.
 class BaseList {
  public:
-  BaseList(Registry& registry, FileExistsFn fileExists);
+  // `keyPath` below HKEY_CURRENT_USER; tests on a real registry give a key of their own.
+  BaseList(Registry& registry, FileExistsFn fileExists, std::wstring keyPath = kTitlesKey);
   BaseList(const BaseList&) = delete;
   BaseList& operator=(const BaseList&) = delete;
 
@@ -66,6 +70,8 @@ class BaseList {
   const RBase& Base(int index) const { return *items_.at(index).base; }
   // The index of the item that holds this entry, or -1.
   int IndexOf(const RBase* base) const;
+  // The index of the entry with this serial number, or -1 when it has left the list.
+  int IndexOfSerial(std::uint64_t serial) const;
 
   void LoadBaseList();
   void RefreshBaseList();
@@ -107,6 +113,7 @@ class BaseList {
 
   Registry& registry_;
   FileExistsFn fileExists_;
+  std::wstring keyPath_;
   std::vector<Item> items_;
   std::wstring lastRegistryError_;
 };

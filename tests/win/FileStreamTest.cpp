@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+
+#include "bases/CfgReader.h"
+#include "core/Error.h"
+#include "platform/win/FileStream.h"
+#include "tools/fixtures/MdFixture.h"
+
+namespace vedaris {
+namespace {
+
+class FileStreamTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    folder_ = std::wstring(temp) + L"vedaris-filestream\\База Ёлка\\";
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+
+  std::wstring folder_;
+};
+
+TEST_F(FileStreamTest, ReadsABaseFileUnderAUnicodePath) {
+  fixtures::MdFile md;
+  md.cfgName = L"Бухгалтерия";
+  md.release = L"7.70.1";
+  md.markerOffset = 3000;
+  fixtures::MakeBaseFolder(std::filesystem::path(folder_), md);
+  const CfgInfo info = ReadCfgInfo(folder_ + L"1cv7.md", OpenSharedFile);
+  EXPECT_EQ(info.name, L"Бухгалтерия");
+  EXPECT_EQ(info.release, L"7.70.1");
+}
+
+TEST_F(FileStreamTest, MissingFilesAndFoldersAreNoFiles) {
+  EXPECT_EQ(OpenSharedFile(folder_ + L"1cv7.md"), nullptr);
+  EXPECT_EQ(OpenSharedFile(folder_ + L"Нет\\1cv7.md"), nullptr);
+  EXPECT_EQ(OpenSharedFile(folder_), nullptr);
+  const CfgInfo info = ReadCfgInfo(folder_ + L"1cv7.md", OpenSharedFile);
+  EXPECT_EQ(info.name, L"");
+  EXPECT_EQ(info.release, L"");
+}
+
+TEST_F(FileStreamTest, FileOpenForWritingElsewhereIsStillRead) {
+  fixtures::MakeBaseFolder(std::filesystem::path(folder_), fixtures::MdFile{});
+  const std::wstring file = folder_ + L"1cv7.md";
+  HANDLE writer =
+      CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(ReadCfgInfo(file, OpenSharedFile).name, L"Торговля");
+  CloseHandle(writer);
+}
+
+TEST_F(FileStreamTest, FileHeldExclusivelyRaisesAnErrorNamingIt) {
+  fixtures::MakeBaseFolder(std::filesystem::path(folder_), fixtures::MdFile{});
+  const std::wstring file = folder_ + L"1cv7.md";
+  HANDLE holder = CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  try {
+    ReadCfgInfo(file, OpenSharedFile);
+    ADD_FAILURE() << "no error";
+  } catch (const FileError& error) {
+    EXPECT_EQ(error.Path(), file);
+    EXPECT_NE(error.Message().find(file), std::wstring::npos);
+  }
+  CloseHandle(holder);
+}
+
+}  // namespace
+}  // namespace vedaris
