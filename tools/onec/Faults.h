@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string_view>
+
+#include "tools/onec/portable/OnecFaultPlan.h"
+
+namespace vedaris::onec {
+
+// The fault plan named by VEDARIS_ONEC_FAULTS (empty when the variable is not set or the file
+// cannot be read); read once, at the first call.
+const FaultPlan& Faults();
+
+// Ends the process at once when the plan asks for a crash at this step; journals it first.
+void CrashIfPlanned(std::wstring_view step);
+
+// Spends the plan's delay for the step serving window messages, so the stand-in stays responsive
+// while it is "slow".
+void DelayIfPlanned(std::wstring_view step);
+
+// True (and journalled) when the plan keeps this dialog from coming.
+bool Withheld(std::wstring_view dialog);
+
+// Serves window messages for about `ms` milliseconds (0: only what is pending). A WM_QUIT seen
+// here is posted again for the loop that owns it.
+void PumpFor(int ms);
+
+}  // namespace vedaris::onec
