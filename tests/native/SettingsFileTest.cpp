@@ -27,6 +27,12 @@ std::string Bytes(const std::wstring& text) {
   return EncodeCp1251(text);
 }
 
+// A byte literal with the NULs inside it.
+template <std::size_t N>
+std::string Raw(const char (&bytes)[N]) {
+  return std::string(bytes, N - 1);
+}
+
 TEST(SettingsFile, ReadsFilesByThePlatformRules) {
   struct Case {
     const char* what;
@@ -63,10 +69,9 @@ TEST(SettingsFile, ReadsFilesByThePlatformRules) {
        Bytes(L"[Действие1]\r\nk=1\r\n[b]\r\nx=0\r\n[ДЕЙСТВИЕ1]\r\nl=2\r\n"),
        L"[Действие1] k=1|l=2\n[b] x=0\n"},
       {"repeated keys stay", "[a]\r\nk=1\r\nK=2\r\n", L"[a] k=1|K=2\n"},
-      {"NUL ends its line", std::string("[a]\r\nk=1\0junk\r\nl=2\r\n", 19), L"[a] k=1|l=2\n"},
+      {"NUL ends its line", Raw("[a]\r\nk=1\0junk\r\nl=2\r\n"), L"[a] k=1|l=2\n"},
       {"UTF-8 with its mark", "\xEF\xBB\xBF[\xD0\x90]\r\n\xD1\x91=\xE2\x84\x96\r\n", L"[А] ё=№\n"},
-      {"UTF-16 with its mark", std::string("\xFF\xFE[\0a\0]\0\n\0k\0=\0\x16\x21", 18),
-       L"[a] k=№\n"},
+      {"UTF-16 with its mark", Raw("\xFF\xFE[\0a\0]\0\n\0k\0=\0\x16\x21"), L"[a] k=№\n"},
       {"bytes the code page lacks", "[a]\r\nk=\x98\r\n", L"[a] k=\uFFFD\n"},
       {"long values cut to 2047", "[a]\r\nk=" + longValue + "\r\n",
        L"[a] k=" + std::wstring(2047, L'x') + L"\n"},
