@@ -1,7 +1,6 @@
 #include "bases/CfgReader.h"
 
 #include <algorithm>
-#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -60,26 +59,20 @@ CfgInfo CutFields(std::string_view window) {
 }  // namespace
 
 CfgInfo ReadCfgInfo(ByteStream& stream) {
-  static const std::boyer_moore_horspool_searcher searcher(kMarker.begin(), kMarker.end());
   std::vector<char> block(kBlock);
   bool anyChunk = false;
   for (;;) {
     const std::size_t size = ReadFull(stream, block.data(), kBlock);
     if (size == 0) break;
     anyChunk = true;
-    const char* const begin = block.data();
-    const char* const end = begin + size;
-    for (const char* at = begin;;) {
-      at = std::search(at, end, searcher);
-      if (at == end) break;
-      const std::size_t offset = static_cast<std::size_t>(at - begin);
+    // string_view::find looks for the marker's first byte with memchr: of the scans tried (also
+    // Horspool's) the fastest on both text and binary data.
+    const std::string_view bytes(block.data(), size);
+    for (std::size_t offset = bytes.find(kMarker); offset != std::string_view::npos;
+         offset = bytes.find(kMarker, offset + 1)) {
       const std::size_t chunkEnd = std::min(size, (offset / kChunk + 1) * kChunk);
-      if (offset + kMarker.size() > chunkEnd) {
-        // Straddles two chunks: neither chunk holds it.
-        ++at;
-        continue;
-      }
-      std::string window(at, std::min(kWindow, size - offset));
+      if (offset + kMarker.size() > chunkEnd) continue;  // straddles two chunks: neither holds it
+      std::string window(bytes.substr(offset, kWindow));
       if (window.size() < kWindow && size == kBlock) {
         // The window runs on into the next block (the chunk after the marker's).
         const std::size_t had = window.size();
