@@ -1,0 +1,64 @@
+#include "ui/FolderDialog.h"
+
+#include <objbase.h>
+#include <shlobj.h>
+#include <windows.h>
+
+#include <vector>
+
+#include "ui/Form.h"
+
+namespace vedaris::ui {
+
+namespace {
+
+int CALLBACK BrowseCallback(HWND dialog, UINT msg, LPARAM, LPARAM data) {
+  if (msg == BFFM_INITIALIZED && data) {
+    const auto* start = reinterpret_cast<const std::wstring*>(data);
+    DWORD attributes = GetFileAttributesW(start->c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+      SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(start->c_str()));
+  }
+  return 0;
+}
+
+// The new dialog style needs COM on this thread; a thread that has it already keeps its own.
+class ComScope {
+ public:
+  ComScope()
+      : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
+  ComScope(const ComScope&) = delete;
+  ComScope& operator=(const ComScope&) = delete;
+  ~ComScope() {
+    if (SUCCEEDED(result_)) CoUninitialize();
+  }
+
+ private:
+  HRESULT result_;
+};
+
+}  // namespace
+
+bool FolderDialog::Execute(Form* owner) {
+  ComScope com;
+  std::wstring start = folder;
+  std::vector<wchar_t> display(MAX_PATH, L'\0');
+  BROWSEINFOW info{};
+  info.hwndOwner = owner && owner->Exists() ? owner->Handle() : nullptr;
+  info.pszDisplayName = display.data();
+  info.lpszTitle = title.empty() ? nullptr : title.c_str();
+  info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+  info.lpfn = &BrowseCallback;
+  info.lParam = reinterpret_cast<LPARAM>(&start);
+  PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&info);
+  if (!chosen) return false;
+  // Paths longer than MAX_PATH do not come out of SHGetPathFromIDListW.
+  std::vector<wchar_t> path(MAX_PATH + 1, L'\0');
+  BOOL isFolder = SHGetPathFromIDListW(chosen, path.data());
+  CoTaskMemFree(chosen);
+  if (!isFolder || path[0] == L'\0') return false;
+  folder = path.data();
+  return true;
+}
+
+}  // namespace vedaris::ui
