@@ -1,0 +1,270 @@
+// The driver against a window program of known behaviour (DriverTestHost): if these pass, a
+// failing end-to-end test points at the program under test, not at the driver.
+
+#include <gtest/gtest.h>
+
+#include "DriverTestHost.h"
+#include "driver/Driver.h"
+
+namespace vedaris::e2e {
+namespace {
+
+constexpr const wchar_t* kHostTitle = L"Окно проверки драйвера";
+
+class DriverTest : public ProgramTest {
+ protected:
+  void StartHost(const std::wstring& title = kHostTitle, const std::wstring& childTitle = {}) {
+    std::wstring arguments = L" --driver-host \"" + title + L"\"";
+    if (!childTitle.empty()) arguments += L" \"" + childTitle + L"\"";
+    host_ = StartInJob(TestBinFolder() + L"e2e_tests.exe", arguments);
+    window_ = WaitForWindow(title);
+    ASSERT_NE(window_, nullptr) << "окно хоста не появилось";
+    status_ = ChildById(window_, kHostStatus);
+  }
+  std::wstring Status() const { return WindowText(status_); }
+  bool WaitForStatus(const std::wstring& text) {
+    return WaitUntil([&] { return Status() == text; });
+  }
+
+  Process host_;
+  HWND window_ = nullptr;
+  HWND status_ = nullptr;
+};
+
+TEST_F(DriverTest, FindsTopWindowsByTitleClassAndProcess) {
+  StartHost();
+  struct Case {
+    const wchar_t* title;
+    TitleMatch match;
+    const wchar_t* className;
+    bool found;
+  };
+  const Case cases[] = {
+      {L"Окно проверки драйвера", TitleMatch::kExact, L"", true},
+      {L"Окно проверки", TitleMatch::kExact, L"", false},
+      {L"окно проверки драйвера", TitleMatch::kExact, L"", false},  // letter case counts
+      {L"Окно проверки", TitleMatch::kPrefix, L"", true},
+      {L"драйвера", TitleMatch::kPrefix, L"", false},
+      {L"проверки", TitleMatch::kContains, L"", true},
+      {L"Окно проверки драйвера", TitleMatch::kExact, L"VedarisDriverHost", true},
+      {L"Окно проверки драйвера", TitleMatch::kExact, L"#32770", false},
+  };
+  for (const Case& c : cases) {
+    WindowQuery query{c.title, c.match, c.className, InJob()};
+    EXPECT_EQ(WaitForTopWindow(query, 0) == window_, c.found) << Narrow(c.title);
+  }
+  WindowQuery otherProcess{kHostTitle, TitleMatch::kExact, L"",
+                           [](DWORD id) { return id == GetCurrentProcessId(); }};
+  EXPECT_EQ(FindTopWindow(otherProcess), nullptr);
+  EXPECT_EQ(WindowProcessId(window_), host_.Id());
+  EXPECT_TRUE(IsShown(window_));
+  Shot();
+}
+
+TEST_F(DriverTest, ReadsAndSetsTextsOfNestedControls) {
+  StartHost();
+  HWND edit = FindChild(window_, L"Edit");
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(WindowText(edit), L"исходный текст");
+  ASSERT_TRUE(SetText(edit, L"новый текст, ё и Ё"));
+  EXPECT_EQ(WindowText(edit), L"новый текст, ё и Ё");
+
+  // The list lies inside a panel: children of children are found too.
+  HWND list = FindChild(window_, L"ListBox");
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(GetDlgCtrlID(list), kHostList);
+  EXPECT_EQ(ListItems(list), (std::vector<std::wstring>{L"первый", L"второй", L"третий"}));
+  EXPECT_EQ(ListItemText(list, 5), L"");
+  EXPECT_EQ(ListSelection(list), -1);
+
+  // Captions are matched as the user reads them: "&Нажать" is "Нажать".
+  EXPECT_NE(FindChild(window_, L"Button", L"Нажать"), nullptr);
+  EXPECT_NE(FindChild(window_, L"Button", L"&Нажать"), nullptr);
+  EXPECT_EQ(FindChild(window_, L"Button", L"Нажат"), nullptr);
+  EXPECT_EQ(FindChild(window_, L"Static", L"Нажать"), nullptr);
+}
+
+TEST_F(DriverTest, PressesButtonsTheWayAUserCan) {
+  StartHost();
+  ASSERT_TRUE(PressButton(window_, L"Нажать"));
+  ASSERT_TRUE(PressButton(window_, L"Нажать"));
+  EXPECT_TRUE(WaitForStatus(L"Нажатий: 2")) << Narrow(Status());
+
+  HWND disabled = FindChild(window_, L"Button", L"Недоступна");
+  EXPECT_FALSE(IsEnabled(disabled));
+  EXPECT_FALSE(Click(disabled));
+  EXPECT_FALSE(PressButton(window_, L"Нет такой"));
+
+  HWND check = FindChild(window_, L"Button", L"Флажок");
+  ASSERT_TRUE(Click(check));
+  EXPECT_TRUE(WaitUntil([&] { return SendMessageW(check, BM_GETCHECK, 0, 0) == BST_CHECKED; }));
+  // Whatever was posted before has been handled by now: the disabled button stayed unpressed.
+  EXPECT_EQ(Status(), L"Нажатий: 2");
+}
+
+TEST_F(DriverTest, AnswersAMessageBoxWithoutWaitingInItsLoop) {
+  StartHost();
+  // Each answer in turn: the box is shown again for the second one.
+  struct Case {
+    int button;
+    const wchar_t* status;
+  };
+  for (const Case& c : {Case{IDNO, L"Ответ: нет"}, Case{IDYES, L"Ответ: да"}}) {
+    ASSERT_TRUE(PressButton(window_, L"Вопрос"));
+    HWND box = WaitForMessageBox(L"Вопрос хоста");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(MessageBoxText(box), L"Продолжить работу?");
+    EXPECT_EQ(DialogButtonCaptions(box).size(), 2u);
+    Shot(c.button == IDYES ? L"yes" : L"no");
+    EXPECT_FALSE(PressDialogButton(box, IDCANCEL));  // a Yes/No box has no Cancel
+    ASSERT_TRUE(PressDialogButton(box, c.button));
+    EXPECT_TRUE(WaitForWindowGone(box));
+    EXPECT_TRUE(WaitForStatus(c.status)) << Narrow(Status());
+  }
+}
+
+TEST_F(DriverTest, SelectsListItemsWithTheMouse) {
+  StartHost();
+  HWND list = FindChild(window_, L"ListBox");
+  for (int item : {2, 0}) {
+    ASSERT_TRUE(ClickListItem(list, item));
+    EXPECT_TRUE(WaitForStatus(L"Выбран: " + std::to_wstring(item))) << Narrow(Status());
+    EXPECT_EQ(ListSelection(list), item);
+  }
+  EXPECT_FALSE(ClickListItem(list, 3));
+}
+
+TEST_F(DriverTest, KeysAndCommandsReachTheTargetsAccelerators) {
+  StartHost();
+  ASSERT_TRUE(PostKey(window_, VK_DELETE));
+  EXPECT_TRUE(WaitForStatus(L"Del")) << Narrow(Status());
+  ASSERT_TRUE(SendKey(window_, 'S', kCtrl));
+  EXPECT_TRUE(WaitForStatus(L"Ctrl+S")) << Narrow(Status());
+  ASSERT_TRUE(PostCommand(window_, kHostCommand));
+  EXPECT_TRUE(WaitForStatus(L"Команда")) << Narrow(Status());
+  // Without Ctrl the letter is no accelerator.
+  ASSERT_TRUE(PostKey(window_, 'S'));
+  ASSERT_TRUE(PostCommand(window_, kHostPress));
+  EXPECT_TRUE(WaitForStatus(L"Нажатий: 1")) << Narrow(Status());
+}
+
+TEST_F(DriverTest, SeesAProcessEndWithItsExitCode) {
+  StartHost();
+  EXPECT_TRUE(host_.IsRunning());
+  EXPECT_FALSE(host_.WaitForExit(0));
+  EXPECT_FALSE(host_.ExitCode().has_value());
+  ASSERT_TRUE(RequestClose(window_));
+  ASSERT_TRUE(host_.WaitForExit());
+  EXPECT_EQ(host_.ExitCode(), static_cast<DWORD>(kHostExitCode));
+  EXPECT_FALSE(IsWindow(window_));
+}
+
+TEST_F(DriverTest, JobKillsWhatTheProgramStartedInTurn) {
+  StartHost(kHostTitle, L"Внук");
+  HWND grandchild = WaitForWindow(L"Внук");
+  ASSERT_NE(grandchild, nullptr) << "второй хост не появился";
+  const DWORD grandchildId = WindowProcessId(grandchild);
+  EXPECT_NE(grandchildId, host_.Id());
+  EXPECT_TRUE(TestJob().Contains(grandchildId));
+  EXPECT_TRUE(TestJob().Contains(host_.Id()));
+  UniqueHandle grandchildProcess = OpenProcessForWait(grandchildId);
+  ASSERT_TRUE(grandchildProcess);
+
+  TestJob().KillAll();
+  EXPECT_TRUE(host_.WaitForExit(0));
+  EXPECT_EQ(WaitForSingleObject(grandchildProcess.Get(), 0), WAIT_OBJECT_0);
+}
+
+TEST_F(DriverTest, ScreenshotOfAWindowIsAPngOfItsSize) {
+  StartHost();
+  const std::wstring path = InProgramFolder(L"host.png");
+  ASSERT_TRUE(SaveScreenshot(path, window_));
+  const std::optional<std::string> png = ReadBytes(path);
+  ASSERT_TRUE(png.has_value());
+  ASSERT_GT(png->size(), 33u);
+  EXPECT_EQ(png->substr(0, 8), std::string("\x89PNG\r\n\x1A\n", 8));
+  EXPECT_EQ(png->substr(12, 4), "IHDR");
+  auto big32 = [&](std::size_t at) {
+    return (std::uint32_t(std::uint8_t((*png)[at])) << 24) |
+           (std::uint32_t(std::uint8_t((*png)[at + 1])) << 16) |
+           (std::uint32_t(std::uint8_t((*png)[at + 2])) << 8) | std::uint8_t((*png)[at + 3]);
+  };
+  RECT rect = {};
+  GetWindowRect(window_, &rect);
+  EXPECT_EQ(big32(16), static_cast<std::uint32_t>(rect.right - rect.left));
+  EXPECT_EQ(big32(20), static_cast<std::uint32_t>(rect.bottom - rect.top));
+  Shot();
+}
+
+// The image data of a PNG written by EncodePng, taken back out of its stored zlib blocks.
+std::vector<std::uint8_t> StoredImageData(const std::vector<std::uint8_t>& png) {
+  auto big32 = [&](std::size_t at) {
+    return (std::uint32_t(png[at]) << 24) | (std::uint32_t(png[at + 1]) << 16) |
+           (std::uint32_t(png[at + 2]) << 8) | png[at + 3];
+  };
+  std::vector<std::uint8_t> zlib;
+  for (std::size_t at = 8; at + 12 <= png.size();) {
+    const std::uint32_t length = big32(at);
+    if (std::string(png.begin() + at + 4, png.begin() + at + 8) == "IDAT")
+      zlib.insert(zlib.end(), png.begin() + at + 8, png.begin() + at + 8 + length);
+    at += 12 + length;
+  }
+  std::vector<std::uint8_t> data;
+  std::size_t at = 2;
+  for (bool last = false; !last && at + 5 <= zlib.size();) {
+    last = zlib[at] & 1;
+    const std::size_t size = zlib[at + 1] | (zlib[at + 2] << 8);
+    const std::size_t check = zlib[at + 3] | (zlib[at + 4] << 8);
+    if ((size ^ check) != 0xFFFF) return {};
+    data.insert(data.end(), zlib.begin() + at + 5, zlib.begin() + at + 5 + size);
+    at += 5 + size;
+  }
+  return data;
+}
+
+TEST(PngTest, KeepsEveryPixelAcrossStoredBlocks) {
+  // Sizes around the 65535-byte limit of a stored block: a small block, exactly one full block
+  // (15 rows of 1 + 1456 * 3 bytes), one byte row more than a block, several blocks.
+  struct Case {
+    int width, height;
+  };
+  for (const Case c : {Case{1, 1}, Case{1456, 15}, Case{1456, 16}, Case{300, 200}}) {
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(c.width) * c.height * 3);
+    for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<std::uint8_t>(i * 7 + i / 3);
+    const std::vector<std::uint8_t> data = StoredImageData(EncodePng(c.width, c.height, rgb));
+    ASSERT_EQ(data.size(), rgb.size() + static_cast<std::size_t>(c.height)) << c.width;
+    for (int y = 0; y < c.height; ++y) {
+      const std::size_t row = static_cast<std::size_t>(y) * (c.width * 3 + 1);
+      EXPECT_EQ(data[row], 0);
+      EXPECT_TRUE(std::equal(rgb.begin() + y * c.width * 3, rgb.begin() + (y + 1) * c.width * 3,
+                             data.begin() + row + 1))
+          << c.width << "x" << c.height << " row " << y;
+    }
+  }
+}
+
+TEST_F(DriverTest, RegistryGuardPutsTheKeysBack) {
+  using Values = std::vector<std::pair<std::wstring, std::wstring>>;
+  const std::wstring kept = L"C:\\Базы\\Старая\\";
+  ASSERT_TRUE(WriteStringValue(HKEY_CURRENT_USER, OnecRegistry::kTitlesKey, kept, L"Старая база"));
+  const Values basesBefore = ReadStringValues(HKEY_CURRENT_USER, OnecRegistry::kTitlesKey);
+  const std::vector<std::wstring> programsBefore =
+      ReadSubkeyNames(HKEY_LOCAL_MACHINE, OnecRegistry::kProgramKey);
+  {
+    OnecRegistry registry;
+    ASSERT_TRUE(registry.UnregisterAllBases());
+    EXPECT_TRUE(registry.Bases().empty());
+    ASSERT_TRUE(registry.RegisterBase(L"C:\\Базы\\Новая\\", L"Новая база"));
+    ASSERT_TRUE(registry.RegisterProgram(L"C:\\1C\\BIN\\1cv7.exe", L"1С:Проверка"));
+    EXPECT_EQ(registry.Bases(), (Values{{L"C:\\Базы\\Новая\\", L"Новая база"}}));
+    EXPECT_EQ(ReadStringValues(HKEY_LOCAL_MACHINE,
+                               std::wstring(OnecRegistry::kProgramKey) + L"\\1С:Проверка"),
+              (Values{{L"1CPath", L"C:\\1C\\BIN\\1cv7.exe"}}));
+  }
+  EXPECT_EQ(ReadStringValues(HKEY_CURRENT_USER, OnecRegistry::kTitlesKey), basesBefore);
+  EXPECT_EQ(ReadSubkeyNames(HKEY_LOCAL_MACHINE, OnecRegistry::kProgramKey), programsBefore);
+  DeleteRegistryValue(HKEY_CURRENT_USER, OnecRegistry::kTitlesKey, kept);
+}
+
+}  // namespace
+}  // namespace vedaris::e2e

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vedaris::e2e {
+
+// Folder of the running test program (build/<build>/bin\), ending with "\". The programs under
+// test are built beside it.
+std::wstring TestBinFolder();
+// build/<build>\ : the parent of the bin folder, where the tests keep their program folders and
+// screenshots.
+std::wstring BuildFolder();
+
+bool FileExists(const std::wstring& path);
+bool FolderExists(const std::wstring& path);
+// Removes the folder with everything in it (if any) and makes it again, empty. False on failure.
+bool MakeFreshFolder(const std::wstring& folder);
+bool RemoveFolder(const std::wstring& folder);
+bool MakeFolders(const std::wstring& folder);
+bool CopyFileTo(const std::wstring& from, const std::wstring& to);
+
+std::optional<std::string> ReadBytes(const std::wstring& path);
+bool WriteBytes(const std::wstring& path, const std::string& bytes);
+
+// Text files as the program reads and writes them: code page 1251, lines as they stand.
+bool WriteCp1251File(const std::wstring& path, std::wstring_view text);
+std::optional<std::wstring> ReadCp1251File(const std::wstring& path);
+
+}  // namespace vedaris::e2e

@@ -1,0 +1,135 @@
+#include "driver/Process.h"
+
+#include <stdexcept>
+
+#include "driver/Text.h"
+
+namespace vedaris::e2e {
+
+UniqueHandle& UniqueHandle::operator=(UniqueHandle&& other) noexcept {
+  if (this != &other) Reset(other.Release());
+  return *this;
+}
+
+HANDLE UniqueHandle::Release() {
+  HANDLE handle = handle_;
+  handle_ = nullptr;
+  return handle;
+}
+
+void UniqueHandle::Reset(HANDLE handle) {
+  if (handle_) CloseHandle(handle_);
+  handle_ = handle == INVALID_HANDLE_VALUE ? nullptr : handle;
+}
+
+std::wstring SystemErrorText(DWORD code) {
+  wchar_t* buffer = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::wstring text = length ? std::wstring(buffer, length) : std::wstring();
+  if (buffer) LocalFree(buffer);
+  while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
+    text.pop_back();
+  return L"код " + std::to_wstring(code) + (text.empty() ? L"" : L": " + text);
+}
+
+Job::Job() : job_(CreateJobObjectW(nullptr, nullptr)) {
+  if (!job_) throw std::runtime_error("CreateJobObjectW: " + Narrow(SystemErrorText(GetLastError())));
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+  if (!SetInformationJobObject(job_.Get(), JobObjectExtendedLimitInformation, &limits,
+                               sizeof limits))
+    throw std::runtime_error("SetInformationJobObject: " +
+                             Narrow(SystemErrorText(GetLastError())));
+}
+
+std::vector<DWORD> Job::ProcessIds() const {
+  std::vector<DWORD> ids;
+  if (!job_) return ids;
+  // The list comes with its own length; grow the buffer until it fits.
+  for (DWORD room = 64; room <= 65536; room *= 4) {
+    std::vector<unsigned char> buffer(sizeof(JOBOBJECT_BASIC_PROCESS_ID_LIST) +
+                                      room * sizeof(ULONG_PTR));
+    auto* list = reinterpret_cast<JOBOBJECT_BASIC_PROCESS_ID_LIST*>(buffer.data());
+    if (QueryInformationJobObject(job_.Get(), JobObjectBasicProcessIdList, list,
+                                  static_cast<DWORD>(buffer.size()), nullptr) ||
+        GetLastError() == ERROR_MORE_DATA) {
+      if (list->NumberOfProcessIdsInList < list->NumberOfAssignedProcesses) continue;
+      for (DWORD i = 0; i < list->NumberOfProcessIdsInList; ++i)
+        ids.push_back(static_cast<DWORD>(list->ProcessIdList[i]));
+      return ids;
+    }
+    return ids;
+  }
+  return ids;
+}
+
+bool Job::Contains(DWORD processId) const {
+  for (DWORD id : ProcessIds())
+    if (id == processId) return true;
+  return false;
+}
+
+void Job::KillAll(DWORD timeoutMs) {
+  if (!job_) return;
+  std::vector<UniqueHandle> processes;
+  for (DWORD id : ProcessIds()) processes.push_back(OpenProcessForWait(id));
+  TerminateJobObject(job_.Get(), 1);
+  for (const UniqueHandle& process : processes)
+    if (process) WaitForSingleObject(process.Get(), timeoutMs);
+  job_.Reset();
+}
+
+Process Process::Start(const std::wstring& exe, const std::wstring& arguments,
+                       const std::wstring& workingFolder, Job& job) {
+  std::wstring commandLine = L"\"" + exe + L"\"" + arguments;
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = SW_SHOWNORMAL;
+  PROCESS_INFORMATION info = {};
+  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                      CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT, nullptr,
+                      workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup, &info))
+    throw std::runtime_error("CreateProcessW " + Narrow(exe) + ": " +
+                             Narrow(SystemErrorText(GetLastError())));
+  Process process;
+  process.process_.Reset(info.hProcess);
+  UniqueHandle thread(info.hThread);
+  process.id_ = info.dwProcessId;
+  process.threadId_ = info.dwThreadId;
+  if (!AssignProcessToJobObject(job.Get(), info.hProcess)) {
+    const DWORD error = GetLastError();
+    TerminateProcess(info.hProcess, 1);
+    throw std::runtime_error("AssignProcessToJobObject: " + Narrow(SystemErrorText(error)));
+  }
+  ResumeThread(thread.Get());
+  return process;
+}
+
+bool Process::IsRunning() const {
+  return process_ && WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT;
+}
+
+bool Process::WaitForExit(DWORD timeoutMs) const {
+  return process_ && WaitForSingleObject(process_.Get(), timeoutMs) == WAIT_OBJECT_0;
+}
+
+std::optional<DWORD> Process::ExitCode() const {
+  if (!process_ || IsRunning()) return std::nullopt;
+  DWORD code = 0;
+  if (!GetExitCodeProcess(process_.Get(), &code)) return std::nullopt;
+  return code;
+}
+
+bool Process::WaitForIdle(DWORD timeoutMs) const {
+  return process_ && WaitForInputIdle(process_.Get(), timeoutMs) == 0;
+}
+
+UniqueHandle OpenProcessForWait(DWORD processId) {
+  return UniqueHandle(
+      OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+}
+
+}  // namespace vedaris::e2e

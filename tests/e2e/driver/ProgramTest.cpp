@@ -1,0 +1,133 @@
+#include "driver/ProgramTest.h"
+
+#include "driver/Files.h"
+#include "driver/Registry.h"
+#include "driver/Screenshot.h"
+#include "driver/Text.h"
+
+namespace vedaris::e2e {
+
+namespace {
+constexpr const wchar_t* kWineX11Key = L"Software\\Wine\\X11 Driver";
+}  // namespace
+
+bool RunsUnderWine() {
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+WineWindowMode::WineWindowMode() {
+  if (!RunsUnderWine()) return;
+  for (const auto& [name, data] : ReadStringValues(HKEY_CURRENT_USER, kWineX11Key))
+    if (name == L"Managed") before_ = data;
+  changed_ = WriteStringValue(HKEY_CURRENT_USER, kWineX11Key, L"Managed", L"N");
+}
+
+WineWindowMode::~WineWindowMode() {
+  if (!changed_) return;
+  if (before_) WriteStringValue(HKEY_CURRENT_USER, kWineX11Key, L"Managed", *before_);
+  else DeleteRegistryValue(HKEY_CURRENT_USER, kWineX11Key, L"Managed");
+}
+
+std::wstring ProgramTest::StandinPath() { return TestBinFolder() + L"1cv7.exe"; }
+
+std::wstring ProgramTest::ProgramExePath() { return TestBinFolder() + L"vedaris.exe"; }
+
+std::wstring ProgramTest::TestName() const {
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::wstring name = Widen(info->test_suite_name()) + L"." + Widen(info->name());
+  for (wchar_t& c : name)
+    if (c == L'/' || c == L'\\' || c == L':' || c == L'*' || c == L'?' || c == L'<' ||
+        c == L'>' || c == L'|' || c == L'"')
+      c = L'_';
+  return name;
+}
+
+void ProgramTest::SetUp() {
+  windowMode_ = std::make_unique<WineWindowMode>();
+  job_ = std::make_unique<Job>();
+  registry_ = std::make_unique<OnecRegistry>();
+  folder_ = BuildFolder() + L"e2e-run\\" + TestName() + L"\\";
+  ASSERT_TRUE(MakeFreshFolder(folder_)) << "не удалось создать папку " << Narrow(folder_);
+}
+
+void ProgramTest::TearDown() {
+  const bool failed = HasFailure();
+  if (failed) Shot(L"failed");
+  else if (shots_ == 0) Shot();
+  // The job goes first: nothing of the test may hold a file of the folder or a registry key.
+  job_.reset();
+  registry_.reset();
+  windowMode_.reset();
+  if (!failed) RemoveFolder(folder_);
+}
+
+void ProgramTest::WriteProgramFile(std::wstring_view name, std::wstring_view text) {
+  ASSERT_TRUE(WriteCp1251File(InProgramFolder(name), text))
+      << "не удалось записать " << Narrow(InProgramFolder(name));
+}
+
+std::optional<std::wstring> ProgramTest::ReadProgramFile(std::wstring_view name) const {
+  return ReadCp1251File(InProgramFolder(name));
+}
+
+void ProgramTest::StartProgram() {
+  const std::wstring exe = InProgramFolder(L"vedaris.exe");
+  ASSERT_TRUE(CopyFileTo(ProgramExePath(), exe))
+      << "нет программы " << Narrow(ProgramExePath()) << " (" << Narrow(SystemErrorText(GetLastError())) << ")";
+  program_ = Process::Start(exe, L"", folder_, *job_);
+}
+
+Process ProgramTest::StartInJob(const std::wstring& exe, const std::wstring& arguments) {
+  return Process::Start(exe, arguments, folder_, *job_);
+}
+
+std::function<bool(DWORD)> ProgramTest::InJob() {
+  Job* job = job_.get();
+  return [job](DWORD processId) { return job->Contains(processId); };
+}
+
+HWND ProgramTest::WaitForWindow(const std::wstring& title, TitleMatch match, DWORD timeoutMs) {
+  WindowQuery query;
+  query.title = title;
+  query.match = match;
+  query.ownedBy = InJob();
+  return WaitForTopWindow(query, timeoutMs);
+}
+
+HWND ProgramTest::WaitForMessageBox(const std::wstring& caption, DWORD timeoutMs) {
+  return e2e::WaitForMessageBox(caption, InJob(), timeoutMs);
+}
+
+HWND ProgramTest::WaitForMainWindow(DWORD timeoutMs) {
+  WindowQuery query;
+  query.title = L"Ведарис v";
+  query.match = TitleMatch::kPrefix;
+  const DWORD programId = program_.Id();
+  query.ownedBy = [programId](DWORD processId) { return processId == programId; };
+  return WaitForTopWindow(query, timeoutMs);
+}
+
+bool ProgramTest::WaitForProgramExit(DWORD timeoutMs) const {
+  return program_.WaitForExit(timeoutMs);
+}
+
+bool ProgramTest::HasWindow(const std::wstring& title) {
+  WindowQuery query;
+  query.title = title;
+  query.ownedBy = InJob();
+  return FindTopWindow(query) != nullptr;
+}
+
+void ProgramTest::Shot(std::wstring_view label) {
+  const std::wstring shots = BuildFolder() + L"e2e-shots\\";
+  MakeFolders(shots);
+  ++shots_;
+  std::wstring name = TestName();
+  if (!label.empty()) name += L"-" + std::wstring(label);
+  // A missing picture is not a fault of the program under test: note it and go on.
+  if (!SaveScreenshot(shots + name + L".png"))
+    std::fprintf(stderr, "screenshot %s not taken\n", Narrow(name).c_str());
+}
+
+}  // namespace vedaris::e2e

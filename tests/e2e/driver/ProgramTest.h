@@ -1,0 +1,98 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "driver/Process.h"
+#include "driver/Registry.h"
+#include "driver/Window.h"
+
+namespace vedaris::e2e {
+
+// Under Wine on a display without a window manager, every hidden or destroyed top-level window
+// waits two seconds for a window manager's answer that never comes. The programs of a test are
+// started with Wine's unmanaged windows instead (HKCU\Software\Wine\X11 Driver, Managed=N, read
+// by each process at its start); the earlier setting is put back afterwards. Nothing happens
+// outside Wine.
+class WineWindowMode {
+ public:
+  WineWindowMode();
+  ~WineWindowMode();
+  WineWindowMode(const WineWindowMode&) = delete;
+  WineWindowMode& operator=(const WineWindowMode&) = delete;
+
+ private:
+  bool changed_ = false;
+  std::optional<std::wstring> before_;
+};
+
+bool RunsUnderWine();
+
+// Base of every end-to-end test: a fresh program folder of its own with a copy of vedaris.exe,
+// the programs it starts inside one job (all of them are killed when the test ends, however it
+// ends), waits scoped to the processes of that job, and screenshots named after the test.
+//
+//   build/<build>/e2e-run/<Suite>.<Test>/   the program folder (kept when the test failed)
+//   build/<build>/e2e-shots/<Suite>.<Test>[-label].png
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The program folder, ending with "\".
+  const std::wstring& ProgramFolder() const { return folder_; }
+  std::wstring InProgramFolder(std::wstring_view name) const { return folder_ + std::wstring(name); }
+  // Writes default.ini (or another file) into the program folder, encoded in code page 1251.
+  void WriteDefaultIni(std::wstring_view text) { WriteProgramFile(L"default.ini", text); }
+  void WriteProgramFile(std::wstring_view name, std::wstring_view text);
+  // A text file of the program folder read back from code page 1251; none when it is missing.
+  std::optional<std::wstring> ReadProgramFile(std::wstring_view name) const;
+
+  // Starts the copy of vedaris.exe in the program folder (the working folder too).
+  void StartProgram();
+  // Starts another program (a helper built beside the tests) inside the test's job.
+  Process StartInJob(const std::wstring& exe, const std::wstring& arguments = {});
+  const Process& Program() const { return program_; }
+  Job& TestJob() { return *job_; }
+  // True for the processes of the test's job: the program and whatever it started.
+  std::function<bool(DWORD)> InJob();
+
+  // Top-level windows of the job's processes.
+  HWND WaitForWindow(const std::wstring& title, TitleMatch match = TitleMatch::kExact,
+                     DWORD timeoutMs = kDefaultTimeoutMs);
+  HWND WaitForMessageBox(const std::wstring& caption, DWORD timeoutMs = kDefaultTimeoutMs);
+  // The program's main window: the visible window of the program whose title begins with
+  // "Ведарис v".
+  HWND WaitForMainWindow(DWORD timeoutMs = kDefaultTimeoutMs);
+  bool WaitForProgramExit(DWORD timeoutMs = kDefaultTimeoutMs) const;
+  // Whether the job shows a visible window with this exact title right now.
+  bool HasWindow(const std::wstring& title);
+
+  // A screenshot of the screen for a person to look at. Every test leaves at least one: TearDown
+  // takes one when the test took none, and one labelled "failed" when it failed.
+  void Shot(std::wstring_view label = {});
+
+  // The registry of 1C:Enterprise in the test prefix; put back as it was after the test.
+  OnecRegistry& Registry() { return *registry_; }
+  // The stand-in 1cv7.exe beside the tests.
+  static std::wstring StandinPath();
+  static std::wstring ProgramExePath();  // vedaris.exe beside the tests
+
+ private:
+  std::wstring TestName() const;
+
+  std::wstring folder_;
+  std::unique_ptr<WineWindowMode> windowMode_;
+  std::unique_ptr<Job> job_;
+  std::unique_ptr<OnecRegistry> registry_;
+  Process program_;
+  int shots_ = 0;
+};
+
+}  // namespace vedaris::e2e
