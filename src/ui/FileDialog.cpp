@@ -1,0 +1,64 @@
+#include "ui/FileDialog.h"
+
+#include <windows.h>
+#include <commdlg.h>
+#include <cderr.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "core/Error.h"
+#include "ui/Form.h"
+
+namespace vedaris::ui {
+
+std::wstring FileDialog::DialogFilter(std::wstring_view filter) {
+  std::wstring result(filter);
+  for (wchar_t& c : result)
+    if (c == L'|') c = L'\0';
+  result.push_back(L'\0');
+  result.push_back(L'\0');
+  return result;
+}
+
+bool FileDialog::Execute(Form* owner, FileDialogKind kind) {
+  constexpr std::size_t kBufferSize = 32768;
+  std::vector<wchar_t> buffer(kBufferSize, L'\0');
+  fileName.copy(buffer.data(), std::min(fileName.size(), kBufferSize - 1));
+  std::wstring filterText = DialogFilter(filter);
+
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof(ofn);
+  ofn.hwndOwner = owner && owner->Exists() ? owner->Handle() : nullptr;
+  ofn.lpstrFilter = filter.empty() ? nullptr : filterText.c_str();
+  ofn.nFilterIndex = static_cast<DWORD>(filterIndex);
+  ofn.lpstrFile = buffer.data();
+  ofn.nMaxFile = static_cast<DWORD>(kBufferSize);
+  ofn.lpstrInitialDir = initialDir.empty() ? nullptr : initialDir.c_str();
+  ofn.lpstrTitle = title.empty() ? nullptr : title.c_str();
+  ofn.lpstrDefExt = defaultExt.empty() ? nullptr : defaultExt.c_str();
+  // OFN_NOCHANGEDIR: the program's current folder stays where it was.
+  ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
+  if (fileMustExist) ofn.Flags |= OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+  if (overwritePrompt) ofn.Flags |= OFN_OVERWRITEPROMPT;
+
+  BOOL chosen = kind == FileDialogKind::Save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
+  if (!chosen) {
+    DWORD error = CommDlgExtendedError();
+    if (error == FNERR_INVALIDFILENAME && !fileName.empty()) {
+      // A kept name the dialog refuses (a folder that is gone): offer the dialog afresh.
+      std::wstring kept = fileName;
+      fileName.clear();
+      bool result = Execute(owner, kind);
+      if (!result) fileName = kept;
+      return result;
+    }
+    if (error != 0) throw vedaris::Error(L"Не удалось открыть окно выбора файла");
+    return false;
+  }
+  fileName = buffer.data();
+  filterIndex = static_cast<int>(ofn.nFilterIndex);
+  return true;
+}
+
+}  // namespace vedaris::ui

@@ -1,0 +1,44 @@
+#pragma once
+
+// Image lists of small pictures defined by our own pixel data (32-bit, with alpha). Each list
+// keeps a greyed twin for disabled tool buttons, menu items and flat buttons.
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "ui/Handles.h"
+
+namespace vedaris::ui {
+
+class ImageList {
+ public:
+  explicit ImageList(int width = 16, int height = 16);
+  ImageList(ImageList&&) = default;
+  ImageList& operator=(ImageList&&) = default;
+
+  // `argb` holds width * height pixels, rows from the top, 0xAARRGGBB with straight alpha.
+  // Returns the new image's index.
+  int Add(const std::uint32_t* argb);
+  int Add(const std::vector<std::uint32_t>& argb) { return Add(argb.data()); }
+
+  int Count() const;
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  HIMAGELIST Handle() const { return normal_.Get(); }
+  HIMAGELIST DisabledHandle() const { return disabled_.Get(); }
+
+  // Draws image `index` with its top left corner at (x, y), device pixels. An index outside the
+  // list draws nothing.
+  void Draw(HDC dc, int index, int x, int y, bool enabled = true) const;
+
+ private:
+  int width_;
+  int height_;
+  ImageListHandle normal_;
+  ImageListHandle disabled_;
+};
+
+}  // namespace vedaris::ui

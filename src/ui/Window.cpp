@@ -1,0 +1,373 @@
+#include "ui/Window.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "core/Error.h"
+#include "ui/Application.h"
+#include "ui/Form.h"
+
+namespace vedaris::ui {
+
+namespace {
+
+// The object of a window lives in a window property, so one lookup serves the library's own
+// windows and subclassed standard controls alike (GWLP_USERDATA of a standard control is not
+// ours to take on every class).
+constexpr const wchar_t* kObjectProperty = L"Vedaris.Window";
+constexpr UINT_PTR kSubclassId = 0x5645;  // "VE"
+
+HWND ChildWindowOf(UINT msg, WPARAM wParam, LPARAM lParam, HWND parent) {
+  switch (msg) {
+    case WM_COMMAND:
+      return reinterpret_cast<HWND>(lParam);
+    case WM_NOTIFY:
+      return reinterpret_cast<const NMHDR*>(lParam)->hwndFrom;
+    case WM_DRAWITEM: {
+      auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      return draw->CtlType == ODT_MENU ? nullptr : draw->hwndItem;
+    }
+    case WM_MEASUREITEM: {
+      auto* measure = reinterpret_cast<const MEASUREITEMSTRUCT*>(lParam);
+      if (measure->CtlType == ODT_MENU) return nullptr;
+      return GetDlgItem(parent, static_cast<int>(measure->CtlID));
+    }
+    case WM_COMPAREITEM:
+      return reinterpret_cast<const COMPAREITEMSTRUCT*>(lParam)->hwndItem;
+    case WM_DELETEITEM:
+      return reinterpret_cast<const DELETEITEMSTRUCT*>(lParam)->hwndItem;
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      return reinterpret_cast<HWND>(lParam);
+    default:
+      (void)wParam;
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+Window::~Window() {
+  for (Window* child : children_) child->parent_ = nullptr;
+  children_.clear();
+  if (parent_) parent_->RemoveChild(this);
+  if (hwnd_) {
+    HWND hwnd = hwnd_;
+    Unbind();
+    DestroyWindow(hwnd);
+  }
+}
+
+Window* Window::FromHandle(HWND hwnd) {
+  if (!hwnd) return nullptr;
+  return static_cast<Window*>(GetPropW(hwnd, kObjectProperty));
+}
+
+void Window::Bind(HWND hwnd) {
+  hwnd_ = hwnd;
+  SetPropW(hwnd, kObjectProperty, this);
+}
+
+void Window::Unbind() {
+  if (!hwnd_) return;
+  if (subclassed_) RemoveWindowSubclass(hwnd_, &Window::SubclassProc, kSubclassId);
+  subclassed_ = false;
+  RemovePropW(hwnd_, kObjectProperty);
+  hwnd_ = nullptr;
+}
+
+void Window::AddChild(Window* child) {
+  child->parent_ = this;
+  children_.push_back(child);
+}
+
+void Window::RemoveChild(Window* child) {
+  children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
+}
+
+void Window::CreateOwn(Window* parent, HWND ownerWindow, DWORD style, DWORD exStyle,
+                       std::wstring_view text, Rect bounds, const wchar_t* className) {
+  if (hwnd_) throw vedaris::Error(L"Окно уже создано: " + std::wstring(text));
+  bounds_ = bounds;
+  HWND parentWindow = ownerWindow;
+  HMENU idOrMenu = nullptr;
+  if (parent) {
+    parent->AddChild(this);
+    parentWindow = parent->Handle();
+    if (Form* form = parent->OwnerForm()) id_ = form->NextControlId();
+    idOrMenu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_));
+    font_ = parent->Font();
+  }
+  std::wstring title(text);
+  bool child = (style & WS_CHILD) != 0;
+  HWND hwnd = CreateWindowExW(exStyle, className ? className : kOwnWindowClass, title.c_str(),
+                              style, child ? Scale(bounds.x) : bounds.x,
+                              child ? Scale(bounds.y) : bounds.y, Scale(bounds.width),
+                              Scale(bounds.height), parentWindow, idOrMenu,
+                              Application::Instance(), this);
+  if (!hwnd) {
+    if (parent) parent->RemoveChild(this);
+    throw vedaris::Error(L"Не удалось создать окно \"" + title + L"\"");
+  }
+  if (font_) SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  OnCreated();
+}
+
+void Window::CreateStandard(Window& parent, const wchar_t* className, DWORD style, DWORD exStyle,
+                            std::wstring_view text, Rect bounds) {
+  if (hwnd_) throw vedaris::Error(L"Элемент окна уже создан: " + std::wstring(text));
+  bounds_ = bounds;
+  if (Form* form = parent.OwnerForm()) id_ = form->NextControlId();
+  std::wstring title(text);
+  HWND hwnd = CreateWindowExW(exStyle, className, title.c_str(), style | WS_CHILD,
+                              Scale(bounds.x), Scale(bounds.y), Scale(bounds.width),
+                              Scale(bounds.height), parent.Handle(),
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)),
+                              Application::Instance(), nullptr);
+  if (!hwnd) throw vedaris::Error(L"Не удалось создать элемент окна \"" + title + L"\"");
+  Bind(hwnd);
+  parent.AddChild(this);
+  SetWindowSubclass(hwnd, &Window::SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+  subclassed_ = true;
+  font_ = parent.Font();
+  if (font_) SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  OnCreated();
+}
+
+LRESULT Window::DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (subclassed_) return DefSubclassProc(hwnd_, msg, wParam, lParam);
+  return DefWindowProcW(hwnd_, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK Window::OwnWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  Window* self = nullptr;
+  if (msg == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    self = static_cast<Window*>(create->lpCreateParams);
+    if (self) self->Bind(hwnd);
+  } else {
+    self = FromHandle(hwnd);
+  }
+  if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
+  return self->Dispatch(msg, wParam, lParam, false);
+}
+
+LRESULT CALLBACK Window::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                                      UINT_PTR, DWORD_PTR refData) {
+  auto* self = reinterpret_cast<Window*>(refData);
+  if (!self || self->hwnd_ != hwnd) return DefSubclassProc(hwnd, msg, wParam, lParam);
+  return self->Dispatch(msg, wParam, lParam, true);
+}
+
+LRESULT Window::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam, bool subclassed) {
+  HWND hwnd = hwnd_;
+  bool handled = false;
+  LRESULT value = 0;
+  try {
+    if (msg == WM_SIZE) Realign();
+    std::optional<LRESULT> result = ReflectToChild(hwnd, msg, wParam, lParam);
+    if (!result) result = OnMessage(msg, wParam, lParam);
+    if (result) {
+      handled = true;
+      value = *result;
+    }
+  } catch (...) {
+    Application::HandleException();
+    handled = false;
+  }
+  if (!handled) {
+    value = subclassed ? DefSubclassProc(hwnd, msg, wParam, lParam)
+                       : DefWindowProcW(hwnd, msg, wParam, lParam);
+  }
+  if (msg == WM_NCDESTROY && hwnd_ == hwnd) Unbind();
+  return value;
+}
+
+std::optional<LRESULT> Window::OnMessage(UINT, WPARAM, LPARAM) { return std::nullopt; }
+std::optional<LRESULT> Window::OnReflect(UINT, WPARAM, LPARAM) { return std::nullopt; }
+
+std::optional<LRESULT> Window::ReflectToChild(HWND receiver, UINT msg, WPARAM wParam,
+                                              LPARAM lParam) {
+  switch (msg) {
+    case WM_COMMAND:
+      if (lParam == 0) return std::nullopt;
+      break;
+    case WM_NOTIFY:
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    case WM_COMPAREITEM:
+    case WM_DELETEITEM:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM:
+      break;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      if (lParam == 0) return std::nullopt;
+      break;
+    default:
+      return std::nullopt;
+  }
+  // A control of a fixed owner-drawn style asks for WM_MEASUREITEM inside CreateWindowEx, before
+  // it is bound: such controls set their item height after creation instead.
+  HWND child = ChildWindowOf(msg, wParam, lParam, receiver);
+  Window* target = FromHandle(child);
+  if (!target) return std::nullopt;
+  return target->OnReflect(msg, wParam, lParam);
+}
+
+void Window::SetBounds(Rect bounds) {
+  bounds_ = bounds;
+  if (!hwnd_) return;
+  if (GetWindowLongW(hwnd_, GWL_STYLE) & WS_CHILD) {
+    MoveWindow(hwnd_, Scale(bounds.x), Scale(bounds.y), Scale(bounds.width), Scale(bounds.height),
+               TRUE);
+  } else {
+    MoveWindow(hwnd_, bounds.x, bounds.y, Scale(bounds.width), Scale(bounds.height), TRUE);
+  }
+}
+
+void Window::SetAlign(Align align) {
+  align_ = align;
+  if (parent_) parent_->Realign();
+}
+
+int Window::ClientWidth() const {
+  RECT rc{};
+  if (hwnd_) GetClientRect(hwnd_, &rc);
+  return Unscale(rc.right);
+}
+
+int Window::ClientHeight() const {
+  RECT rc{};
+  if (hwnd_) GetClientRect(hwnd_, &rc);
+  return Unscale(rc.bottom);
+}
+
+Rect Window::AlignArea() const { return {0, 0, ClientWidth(), ClientHeight()}; }
+
+void Window::Realign() {
+  if (!hwnd_) return;
+  Rect area = AlignArea();
+  auto place = [&](Align which) {
+    for (Window* child : children_) {
+      if (child->align_ != which || !child->Visible()) continue;
+      Rect r = child->bounds_;
+      switch (which) {
+        case Align::Top:
+          r = {area.x, area.y, area.width, r.height};
+          area.y += r.height;
+          area.height -= r.height;
+          break;
+        case Align::Bottom:
+          r = {area.x, area.Bottom() - r.height, area.width, r.height};
+          area.height -= r.height;
+          break;
+        case Align::Left:
+          r = {area.x, area.y, r.width, area.height};
+          area.x += r.width;
+          area.width -= r.width;
+          break;
+        case Align::Right:
+          r = {area.Right() - r.width, area.y, r.width, area.height};
+          area.width -= r.width;
+          break;
+        case Align::Client:
+          r = area;
+          break;
+        case Align::None:
+          break;
+      }
+      r.width = std::max(r.width, 0);
+      r.height = std::max(r.height, 0);
+      if (!(r == child->bounds_) || which == Align::Client) child->SetBounds(r);
+    }
+  };
+  place(Align::Top);
+  place(Align::Bottom);
+  place(Align::Left);
+  place(Align::Right);
+  place(Align::Client);
+}
+
+void Window::SetVisible(bool visible) {
+  if (!hwnd_) return;
+  bool was = Visible();
+  ShowWindow(hwnd_, visible ? SW_SHOW : SW_HIDE);
+  if (was != visible && align_ != Align::None && parent_) parent_->Realign();
+}
+
+bool Window::Visible() const {
+  return hwnd_ && (GetWindowLongW(hwnd_, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+void Window::SetEnabled(bool enabled) {
+  if (hwnd_) EnableWindow(hwnd_, enabled ? TRUE : FALSE);
+}
+
+bool Window::Enabled() const { return hwnd_ && IsWindowEnabled(hwnd_); }
+
+void Window::SetText(std::wstring_view text) {
+  if (!hwnd_) return;
+  std::wstring copy(text);
+  SetWindowTextW(hwnd_, copy.c_str());
+}
+
+std::wstring Window::Text() const {
+  if (!hwnd_) return {};
+  int length = GetWindowTextLengthW(hwnd_);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  int got = GetWindowTextW(hwnd_, text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(std::max(got, 0)));
+  return text;
+}
+
+void Window::SetFocus() {
+  if (hwnd_) ::SetFocus(hwnd_);
+}
+
+bool Window::Focused() const { return hwnd_ && GetFocus() == hwnd_; }
+
+void Window::Invalidate() {
+  if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void Window::SetFont(HFONT font) {
+  font_ = font;
+  if (hwnd_) SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+Form* Window::OwnerForm() { return parent_ ? parent_->OwnerForm() : nullptr; }
+
+void RegisterWindowClasses(HINSTANCE instance) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = &Window::OwnWindowProc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = kOwnWindowClass;
+  RegisterClassExW(&wc);
+
+  wc.lpszClassName = kFormWindowClass;
+  wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+  wc.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                             GetSystemMetrics(SM_CXSMICON),
+                                             GetSystemMetrics(SM_CYSMICON), 0));
+  RegisterClassExW(&wc);
+}
+
+}  // namespace vedaris::ui
