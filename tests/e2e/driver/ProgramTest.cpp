@@ -36,6 +36,7 @@ std::wstring ProgramTest::ProgramExePath() { return TestBinFolder() + L"vedaris.
 std::wstring ProgramTest::TestName() const {
   const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::wstring name = Widen(info->test_suite_name()) + L"." + Widen(info->name());
+  if (!caseLabel_.empty()) name += L"-" + caseLabel_;
   for (wchar_t& c : name)
     if (c == L'/' || c == L'\\' || c == L':' || c == L'*' || c == L'?' || c == L'<' ||
         c == L'>' || c == L'|' || c == L'"')
@@ -47,8 +48,26 @@ void ProgramTest::SetUp() {
   windowMode_ = std::make_unique<WineWindowMode>();
   job_ = std::make_unique<Job>();
   registry_ = std::make_unique<OnecRegistry>();
+  MakeProgramFolder();
+}
+
+void ProgramTest::MakeProgramFolder() {
   folder_ = BuildFolder() + L"e2e-run\\" + TestName() + L"\\";
   ASSERT_TRUE(MakeFreshFolder(folder_)) << "не удалось создать папку " << Narrow(folder_);
+}
+
+void ProgramTest::BeginCase(std::wstring_view label) {
+  const bool failed = HasFailure();
+  if (!caseLabel_.empty() || program_) {
+    if (failed) Shot(L"failed");
+    else if (shots_ == 0) Shot();
+  }
+  job_ = std::make_unique<Job>();  // the old job goes, and kills what it held
+  program_ = Process();
+  if (!failed) RemoveFolder(folder_);
+  caseLabel_ = label;
+  shots_ = 0;
+  MakeProgramFolder();
 }
 
 void ProgramTest::TearDown() {

@@ -45,6 +45,10 @@ class ProgramTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  // Starts one case of a table over again: the programs of the previous case are killed and a
+  // fresh program folder "<Suite>.<Test>-<label>" is made; screenshots carry the label too.
+  void BeginCase(std::wstring_view label);
+
   // The program folder, ending with "\".
   const std::wstring& ProgramFolder() const { return folder_; }
   std::wstring InProgramFolder(std::wstring_view name) const { return folder_ + std::wstring(name); }
@@ -85,13 +89,15 @@ class ProgramTest : public ::testing::Test {
   static std::wstring ProgramExePath();  // vedaris.exe beside the tests
 
  private:
-  std::wstring TestName() const;
+  std::wstring TestName() const;  // with the case label
+  void MakeProgramFolder();
 
   std::wstring folder_;
   std::unique_ptr<WineWindowMode> windowMode_;
   std::unique_ptr<Job> job_;
   std::unique_ptr<OnecRegistry> registry_;
   Process program_;
+  std::wstring caseLabel_;
   int shots_ = 0;
 };
 

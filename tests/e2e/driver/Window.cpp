@@ -1,5 +1,7 @@
 #include "driver/Window.h"
 
+#include <commctrl.h>
+
 #include "driver/Text.h"
 
 namespace vedaris::e2e {
@@ -67,7 +69,7 @@ INPUT KeyInput(WORD key, bool up) {
 }
 
 bool IsPushButton(HWND control) {
-  if (WindowClass(control) != L"Button") return true;  // other classes: notify the parent
+  if (WindowClass(control) != L"Button") return false;  // other classes answer BM_CLICK
   switch (GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK) {
     case BS_CHECKBOX: case BS_AUTOCHECKBOX: case BS_3STATE: case BS_AUTO3STATE:
     case BS_RADIOBUTTON: case BS_AUTORADIOBUTTON:
@@ -175,6 +177,36 @@ HWND WaitForChild(HWND parent, std::wstring_view className, std::wstring_view ca
 
 HWND ChildById(HWND parent, int id) { return GetDlgItem(parent, id); }
 
+RECT PlaceInParent(HWND window) {
+  RECT rect = {};
+  GetWindowRect(window, &rect);
+  HWND parent = GetAncestor(window, GA_PARENT);
+  if (parent && parent != GetDesktopWindow())
+    MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+HWND ChildAt(HWND parent, int x, int y) {
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    const RECT place = PlaceInParent(child);
+    if (place.left == x && place.top == y) return child;
+  }
+  return nullptr;
+}
+
+int ToolButtonCount(HWND toolBar) {
+  return static_cast<int>(AskOr(toolBar, TB_BUTTONCOUNT, 0, 0, 0));
+}
+
+bool HasToolButton(HWND toolBar, int commandId) {
+  return AskOr(toolBar, TB_COMMANDTOINDEX, commandId, 0, -1) >= 0;
+}
+
+bool ToolButtonEnabled(HWND toolBar, int commandId) {
+  return HasToolButton(toolBar, commandId) &&
+         AskOr(toolBar, TB_ISBUTTONENABLED, commandId, 0, 0) != 0;
+}
+
 bool SetText(HWND window, const std::wstring& text) {
   DWORD_PTR result = 0;
   return IsWindow(window) &&
@@ -264,6 +296,19 @@ bool ClickListItem(HWND list, int index, int x) {
   PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
   return PostMessageW(list, WM_LBUTTONUP, 0, at) != 0;
 }
+
+bool ListItemChecked(HWND list, int index) {
+  return AskOr(list, LB_GETITEMDATA, index, 0, LB_ERR) == 1;
+}
+
+std::vector<bool> ListChecks(HWND list) {
+  std::vector<bool> checks;
+  const int count = ListCount(list);
+  for (int i = 0; i < count; ++i) checks.push_back(ListItemChecked(list, i));
+  return checks;
+}
+
+bool ClickListCheckBox(HWND list, int index) { return ClickListItem(list, index, 6); }
 
 HWND FocusedWindowOf(HWND window) {
   GUITHREADINFO info = {};

@@ -59,14 +59,20 @@ HWND FindChild(HWND parent, std::wstring_view className, std::wstring_view capti
 HWND WaitForChild(HWND parent, std::wstring_view className, std::wstring_view caption = {},
                   DWORD timeoutMs = kDefaultTimeoutMs);
 HWND ChildById(HWND parent, int id);
+// The direct child whose top left corner lies at (x, y) of the parent's client area: the way to
+// find buttons that show only a picture.
+HWND ChildAt(HWND parent, int x, int y);
+// A window's place in its parent's client area (or on the screen for a top-level window).
+RECT PlaceInParent(HWND window);
 
 // WM_SETTEXT through SendMessageTimeout; false when the target did not answer.
 bool SetText(HWND window, const std::wstring& text);
 
 // ---- Pressing ----------------------------------------------------------------------------------
 
-// Presses a button as a click would: a push button's parent gets WM_COMMAND(BN_CLICKED) posted,
-// a check box or radio button gets BM_CLICK posted, so the driver never waits inside the target's
+// Presses a button as a click would: a standard push button's parent gets WM_COMMAND(BN_CLICKED)
+// posted; check boxes, radio buttons and the program's own buttons (which answer BM_CLICK like a
+// standard button) get BM_CLICK posted. Posted, so the driver never waits inside the target's
 // modal loop. False (and nothing sent) for a hidden or disabled control, which a user cannot press.
 bool Click(HWND control);
 // Presses the descendant button of `parent` with this caption ("&" ignored).
@@ -78,6 +84,12 @@ bool PressDialogButton(HWND dialog, int id);
 bool PostCommand(HWND window, WORD id);
 // Asks the window to close, as its close box does (WM_SYSCOMMAND SC_CLOSE).
 bool RequestClose(HWND window);
+
+// ---- Tool bars (ToolbarWindow32: its buttons are no windows, they are known by command id) ----
+
+int ToolButtonCount(HWND toolBar);
+bool HasToolButton(HWND toolBar, int commandId);
+bool ToolButtonEnabled(HWND toolBar, int commandId);
 
 // ---- Message boxes -----------------------------------------------------------------------------
 
@@ -98,6 +110,13 @@ RECT ListItemRect(HWND list, int index);
 // the list, as a click does: selection, focus and the list's notifications follow). The default
 // spot lies right of a check box, on the item's text.
 bool ClickListItem(HWND list, int index, int x = 40);
+
+// The program's check lists (ui::CheckList) are owner-drawn list boxes that keep each row's tick
+// in the row's LISTBOX item data: 1 ticked, 0 not.
+bool ListItemChecked(HWND list, int index);
+std::vector<bool> ListChecks(HWND list);
+// Ticks or unticks a row as a user does: a click on its check box at the row's left edge.
+bool ClickListCheckBox(HWND list, int index);
 
 // ---- Keys --------------------------------------------------------------------------------------
 
