@@ -1,0 +1,507 @@
+#include "editor/win/TForm4.h"
+
+#include <cstdint>
+
+#include "templates/win/TForm5.h"
+#include "ui/FolderDialog.h"
+#include "ui/InputBox.h"
+
+namespace vedaris {
+
+// +------------------------------------------------------------+  client 480 x 349, Tahoma 8 pt
+// | +-[ tab of the page on show ]------------------------------+ |  dialog border, centred on
+// | | Heading (bold)                                           | |  the main window
+// | |                                                          | |
+// | | Label:          [field...........................][...][%]| |  one row per field
+// | | Label:          [field...........................][...][%]| |
+// | | [x] check box                                            | |
+// | +----------------------------------------------------------+ |
+// |                           [< Назад] [Далее >]    [ Отмена ] |
+// +------------------------------------------------------------+
+namespace {
+
+namespace page = wizard_page;
+
+constexpr int kClientWidth = 480;
+constexpr int kClientHeight = 349;
+constexpr ui::Rect kPagesBounds{8, 8, 464, 300};
+constexpr int kButtonTop = 316;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 25;
+
+constexpr int kLeft = 12;         // left margin inside a page
+constexpr int kHeadingTop = 10;   // the page's heading
+constexpr int kFirstRow = 42;     // top of the first field row
+constexpr int kRowStep = 30;      // from one field row to the next
+constexpr int kLabelWidth = 120;  // the label column
+constexpr int kFieldLeft = 136;   // the field column
+constexpr int kFieldHeight = 21;
+constexpr int kSmallButton = 23;  // "..." and the template button
+constexpr int kSmallGap = 4;
+constexpr int kCheckHeight = 17;
+constexpr int kListWidth = 330;
+constexpr int kListButtonWidth = 90;
+
+// The template button's picture: a percent sign, as the templates are written.
+std::vector<std::uint32_t> PercentPicture() {
+  constexpr std::uint32_t kInk = 0xFF1F4E9Au;
+  std::vector<std::uint32_t> pixels(16 * 16, 0u);
+  auto set = [&](int x, int y) {
+    if (x >= 0 && x < 16 && y >= 0 && y < 16) pixels[static_cast<std::size_t>(y * 16 + x)] = kInk;
+  };
+  auto ring = [&](int left, int top) {
+    for (int i = 1; i < 4; ++i) {
+      set(left + i, top);
+      set(left + i, top + 4);
+      set(left, top + i);
+      set(left + 4, top + i);
+    }
+  };
+  ring(1, 1);
+  ring(10, 10);
+  for (int i = 0; i < 12; ++i) {
+    set(13 - i, 2 + i);
+    set(12 - i, 2 + i);
+  }
+  return pixels;
+}
+
+}  // namespace
+
+TForm4::TForm4(ui::Form* owner, WizardModel& model) : model_(model), templateImages_(16, 16) {
+  templateImages_.Add(PercentPicture());
+  Create({.caption = model.Controls().Caption,
+          .clientWidth = kClientWidth,
+          .clientHeight = kClientHeight,
+          .border = ui::BorderStyle::Dialog,
+          .font = {L"Tahoma", ui::PointsToPixels(8)},
+          .position = ui::FormPosition::OwnerCenter},
+         owner);
+  Steps.Create(*this, kPagesBounds);
+  CreatePages();
+
+  int right = kClientWidth - 8;
+  btnCancel.Create(*this, {right - kButtonWidth, kButtonTop, kButtonWidth, kButtonHeight},
+                   L"Отмена");
+  btnCancel.SetModalResult(ui::kModalCancel);
+  right -= kButtonWidth + 12;
+  btnNext.Create(*this, {right - kButtonWidth, kButtonTop, kButtonWidth, kButtonHeight},
+                 kNextCaption);
+  btnNext.onClick = [this] { btnNextClick(); };
+  right -= kButtonWidth + 6;
+  btnBack.Create(*this, {right - kButtonWidth, kButtonTop, kButtonWidth, kButtonHeight},
+                 L"< Назад");
+  btnBack.onClick = [this] { btnBackClick(); };
+  SetDefaultButton(&btnNext);
+  SetCancelButton(&btnCancel);
+
+  LoadControls();
+  ShowStep();
+}
+
+void TForm4::Heading(ui::Panel& page, ui::Label& label, const wchar_t* text) {
+  label.Create(page, {kLeft, kHeadingTop, page.ClientWidth() - 2 * kLeft, 16}, text);
+  label.SetFontStyle(true);
+}
+
+void TForm4::Note(ui::Panel& page, ui::Label& label, int y, const wchar_t* text) {
+  // Under its check box, in line with the box's caption.
+  label.Create(page, {kLeft + 18, y, page.ClientWidth() - 2 * kLeft - 18, 14}, text);
+  label.SetColor(GetSysColor(COLOR_GRAYTEXT));
+}
+
+void TForm4::Browse(ui::SpeedButton& button, int tag, void (TForm4::*handler)(int)) {
+  button.SetTag(tag);
+  button.onClick = [this, handler, tag] { (this->*handler)(tag); };
+}
+
+void TForm4::TemplateButton(ui::SpeedButton& button, int tag) {
+  button.SetImage(&templateImages_, 0);
+  button.SetTag(tag);
+  button.onClick = [this, tag] { btnWizardClick(tag); };
+}
+
+void TForm4::CreateFieldRow(ui::Panel& page, int y, ui::Edit& edit,
+                            std::wstring WizardControls::*field, ui::SpeedButton* browse,
+                            ui::SpeedButton* wizard, ui::EditKind kind, int width) {
+  // The label sits on the row's first line of text; the buttons are flush right, the template
+  // button last, so every column lines up from page to page.
+  int right = page.ClientWidth() - kLeft;
+  if (wizard) {
+    wizard->Create(page, {right - kSmallButton, y, kSmallButton, kFieldHeight}, {}, false);
+    right -= kSmallButton + kSmallGap;
+  } else if (browse) {
+    right -= kSmallButton + kSmallGap;  // keeps the "..." column where the other rows have it
+  }
+  if (browse) {
+    browse->Create(page, {right - kSmallButton, y, kSmallButton, kFieldHeight}, L"...", false);
+    right -= kSmallButton + kSmallGap;
+  }
+  int fieldWidth = width > 0 ? width : right - kFieldLeft;
+  edit.Create(page, {kFieldLeft, y, fieldWidth, kFieldHeight}, {}, kind);
+  fields_.push_back({&edit, field});
+  edit.onChange = [this, &edit, field] { model_.Controls().*field = edit.Text(); };
+}
+
+void TForm4::CreateMaskButtons(ui::Panel& page, int y, int tag, ui::Button& add, ui::Button& remove,
+                               ui::Button& change) {
+  int x = kLeft + kListWidth + 8;
+  add.Create(page, {x, y, kListButtonWidth, kButtonHeight}, L"Добавить");
+  remove.Create(page, {x, y + kButtonHeight + 6, kListButtonWidth, kButtonHeight}, L"Удалить");
+  change.Create(page, {x, y + 2 * (kButtonHeight + 6), kListButtonWidth, kButtonHeight},
+                L"Изменить");
+  add.SetTag(tag);
+  remove.SetTag(tag);
+  change.SetTag(tag);
+  add.onClick = [this, tag] { Button1Click(tag); };
+  remove.onClick = [this, tag] { Button2Click(tag); };
+  change.onClick = [this, tag] { Button3Click(tag); };
+}
+
+void TForm4::CreatePages() {
+  static constexpr const wchar_t* kTabs[page::kCount] = {
+      L"Тип действия",       L"Запуск 1С",         L"Резервирование",    L"Сохранение",
+      L"Выгрузка",           L"Конфигурация",      L"Загрузка",          L"Объединение",
+      L"Копирование файлов", L"Запуск приложения", L"Обновление отчетов"};
+  for (const wchar_t* tab : kTabs) Steps.AddPage(tab);
+  auto label = [](ui::Panel& p, ui::Label& l, int y, const wchar_t* text) {
+    l.Create(p, {kLeft, y + 4, kLabelWidth, 14}, text);
+  };
+  auto rowY = [](int row) { return kFirstRow + row * kRowStep; };
+  int checkWidth = 0;
+
+  // Page 0: the action's name and type.
+  {
+    ui::Panel& p = Steps.Page(page::kActionType);
+    checkWidth = p.ClientWidth() - 2 * kLeft;
+    Heading(p, Label1, L"Выберите тип действия");
+    // The name is the longest label of all: it stands above its field.
+    Label2.Create(p, {kLeft, kFirstRow - 4, checkWidth, 14}, L"Наименование действия:");
+    Edit9.Create(p, {kLeft, kFirstRow + 12, checkWidth, kFieldHeight});
+    fields_.push_back({&Edit9, &WizardControls::Edit9});
+    Edit9.onChange = [this] { model_.Controls().Edit9 = Edit9.Text(); };
+    ActionList.Create(p, {kLeft, kFirstRow + 46, checkWidth, 4 * 20 + 22}, {}, kActionTypeItems);
+    ActionList.onClick = [this] { model_.Controls().ActionList = ActionList.ItemIndex(); };
+  }
+  // Page 1: starting 1C:Enterprise.
+  {
+    ui::Panel& p = Steps.Page(page::kStart1C);
+    Heading(p, Label3, L"Запустить 1С:Предприятие");
+    label(p, Label4, rowY(0), L"Режим запуска:");
+    ComboBox3.Create(p, {kFieldLeft, rowY(0), 180, kFieldHeight}, 3);
+    ComboBox3.SetItems(kStartModeItems);
+    ComboBox3.onChange = [this] { ComboBox3Change(); };
+    label(p, Label5, rowY(1), L"Путь до 1С:");
+    CreateFieldRow(p, rowY(1), Edit10, &WizardControls::Edit10, &SpeedButton8, &SpeedButton9);
+    Browse(SpeedButton8, 2, &TForm4::SpeedButton8Click);
+    TemplateButton(SpeedButton9, 0);
+    label(p, Label6, rowY(2), L"Путь до базы:");
+    CreateFieldRow(p, rowY(2), RunFileName, &WizardControls::RunFileName, &btnDirSelect,
+                   &btnWizard);
+    Browse(btnDirSelect, 0, &TForm4::btnDirSelectClick);
+    TemplateButton(btnWizard, 1);
+    label(p, Label7, rowY(3), L"Пользователь:");
+    CreateFieldRow(p, rowY(3), Edit1, &WizardControls::Edit1, nullptr, nullptr, ui::EditKind::Plain,
+                   180);
+    label(p, Label8, rowY(4), L"Пароль:");
+    CreateFieldRow(p, rowY(4), Edit2, &WizardControls::Edit2, nullptr, nullptr,
+                   ui::EditKind::Password, 180);
+    CheckBox3.Create(p, {kFieldLeft, rowY(5) + 2, 200, kCheckHeight}, L"Монопольно");
+    CheckBox3.onClick = [this] { model_.Controls().CheckBox3 = CheckBox3.Checked(); };
+  }
+  // Page 2: the backup choice.
+  {
+    ui::Panel& p = Steps.Page(page::kBackup);
+    Heading(p, Label9, L"Резервное копирование базы данных");
+    CheckBox1.Create(p, {kLeft, rowY(0), checkWidth, kCheckHeight}, L"Сохранить данные");
+    CheckBox1.onClick = [this] { CheckBox1Click(); };
+    Note(p, Label10, rowY(0) + 19, L"Сохранение в архиве файлов базы данных по маске");
+    CheckBox2.Create(p, {kLeft, rowY(2), checkWidth, kCheckHeight}, L"Выгрузить данные");
+    CheckBox2.onClick = [this] { CheckBox2Click(); };
+    Note(p, Label11, rowY(2) + 19, L"Полная выгрузка базы данных");
+  }
+  // Page 3: saving the data files.
+  {
+    ui::Panel& p = Steps.Page(page::kSaveData);
+    Heading(p, Label12, L"Сохранение данных");
+    Label13.Create(p, {kLeft, kFirstRow - 6, kListWidth, 14}, L"Сохраняемые данные:");
+    ListBox1.Create(p, {kLeft, kFirstRow + 10, kListWidth, 150});
+    CreateMaskButtons(p, kFirstRow + 10, 0, Button1, Button2, Button3);
+    int y = kFirstRow + 10 + 150 + 16;
+    label(p, Label14, y, L"Сохранить в:");
+    CreateFieldRow(p, y, Edit3, &WizardControls::Edit3, &btnFile, &SpeedButton2);
+    Browse(btnFile, 0, &TForm4::btnFileClick);
+    TemplateButton(SpeedButton2, 2);
+  }
+  // Page 4: unloading the data.
+  {
+    ui::Panel& p = Steps.Page(page::kUnloadData);
+    Heading(p, Label15, L"Выгрузка данных");
+    label(p, Label16, rowY(0), L"Выгрузить в:");
+    CreateFieldRow(p, rowY(0), Edit4, &WizardControls::Edit4, &SpeedButton1, &SpeedButton3);
+    Browse(SpeedButton1, 1, &TForm4::btnFileClick);
+    TemplateButton(SpeedButton3, 3);
+    CheckBox5.Create(p, {kFieldLeft, rowY(1) + 2, checkWidth - kFieldLeft, kCheckHeight},
+                     L"Выгружать сведения о пользователях");
+    CheckBox5.onClick = [this] { model_.Controls().CheckBox5 = CheckBox5.Checked(); };
+    label(p, Label17, rowY(2), L"Пароль ZIP:");
+    CreateFieldRow(p, rowY(2), Edit5, &WizardControls::Edit5, nullptr, nullptr,
+                   ui::EditKind::Password, 180);
+    label(p, Label18, rowY(3), L"Повтор пароля:");
+    CreateFieldRow(p, rowY(3), Edit6, &WizardControls::Edit6, nullptr, nullptr,
+                   ui::EditKind::Password, 180);
+    Label19.Create(p, {kFieldLeft, rowY(4), checkWidth - kFieldLeft, 14},
+                   L"Пароль указывать не обязательно");
+    Label19.SetColor(GetSysColor(COLOR_GRAYTEXT));
+  }
+  // Page 5: the configuration update choice.
+  {
+    ui::Panel& p = Steps.Page(page::kConfiguration);
+    Heading(p, Label20, L"Обновление конфигурации");
+    CheckBox6.Create(p, {kLeft, rowY(0), checkWidth, kCheckHeight},
+                     L"Загрузить измененную конфигурацию");
+    CheckBox6.onClick = [this] { CheckBox6Click(); };
+    Note(p, Label21, rowY(0) + 19, L"Загрузка изменений из аналогичной конфигурации");
+    CheckBox7.Create(p, {kLeft, rowY(2), checkWidth, kCheckHeight}, L"Объединение конфигураций");
+    CheckBox7.onClick = [this] { CheckBox7Click(); };
+    Note(p, Label22, rowY(2) + 19, L"Детальное сравнение конфигураций и объединение");
+  }
+  // Page 6: loading a changed configuration.
+  {
+    ui::Panel& p = Steps.Page(page::kLoadConfig);
+    Heading(p, Label23, L"Загрузка измененной конфигурации");
+    label(p, Label24, rowY(0), L"Конфигурация:");
+    CreateFieldRow(p, rowY(0), Edit7, &WizardControls::Edit7, &SpeedButton4, &SpeedButton5);
+    Browse(SpeedButton4, 0, &TForm4::SpeedButton4Click);
+    TemplateButton(SpeedButton5, 4);
+  }
+  // Page 7: merging configurations.
+  {
+    ui::Panel& p = Steps.Page(page::kMergeConfig);
+    Heading(p, Label25, L"Объединение конфигураций");
+    label(p, Label26, rowY(0), L"Конфигурация:");
+    CreateFieldRow(p, rowY(0), Edit8, &WizardControls::Edit8, &SpeedButton6, &SpeedButton7);
+    Browse(SpeedButton6, 1, &TForm4::SpeedButton4Click);
+    TemplateButton(SpeedButton7, 5);
+    int half = (checkWidth - 8) / 2;
+    RadioGroup1.Create(p, {kLeft, rowY(1) + 6, half, 66}, L"Приоритет конфигурации",
+                       kPriorityItems);
+    RadioGroup1.onClick = [this] { model_.Controls().RadioGroup1 = RadioGroup1.ItemIndex(); };
+    RadioGroup2.Create(p, {kLeft + half + 8, rowY(1) + 6, half, 66}, L"Метод объединения",
+                       kMergeMethodItems);
+    RadioGroup2.onClick = [this] { model_.Controls().RadioGroup2 = RadioGroup2.ItemIndex(); };
+  }
+  // Page 8: copying files.
+  {
+    ui::Panel& p = Steps.Page(page::kCopyFiles);
+    Heading(p, Label27, L"Копирование файлов");
+    label(p, Label28, rowY(0), L"Откуда:");
+    CreateFieldRow(p, rowY(0), Edit11, &WizardControls::Edit11, &SpeedButton10, &SpeedButton11);
+    Browse(SpeedButton10, 1, &TForm4::btnDirSelectClick);
+    TemplateButton(SpeedButton11, 6);
+    label(p, Label29, rowY(1), L"Куда:");
+    CreateFieldRow(p, rowY(1), Edit12, &WizardControls::Edit12, &SpeedButton12, &SpeedButton13);
+    Browse(SpeedButton12, 2, &TForm4::btnDirSelectClick);
+    TemplateButton(SpeedButton13, 7);
+    int y = rowY(2) + 6;
+    Label30.Create(p, {kLeft, y, kListWidth, 14}, L"Список файлов для копирования:");
+    int listHeight = p.ClientHeight() - (y + 16) - 10;
+    ListBox2.Create(p, {kLeft, y + 16, kListWidth, listHeight});
+    CreateMaskButtons(p, y + 16, 1, Button4, Button5, Button6);
+  }
+  // Page 9: starting a program.
+  {
+    ui::Panel& p = Steps.Page(page::kRunProgram);
+    Heading(p, Label31, L"Запуск внешнего приложения");
+    label(p, Label32, rowY(0), L"Путь:");
+    CreateFieldRow(p, rowY(0), Edit13, &WizardControls::Edit13, &SpeedButton14, &SpeedButton15);
+    Browse(SpeedButton14, 1, &TForm4::SpeedButton14Click);
+    TemplateButton(SpeedButton15, 8);
+    label(p, Label33, rowY(1), L"Параметры:");
+    CreateFieldRow(p, rowY(1), Edit15, &WizardControls::Edit15, nullptr, &SpeedButton18);
+    TemplateButton(SpeedButton18, 10);
+    CheckBox4.Create(p, {kFieldLeft, rowY(2) + 2, checkWidth - kFieldLeft, kCheckHeight},
+                     L"Дождаться окончания выполнения приложения");
+    CheckBox4.onClick = [this] { model_.Controls().CheckBox4 = CheckBox4.Checked(); };
+  }
+  // Page 10: report updates.
+  {
+    ui::Panel& p = Steps.Page(page::kReports);
+    Heading(p, Label34, L"Обновление отчетов");
+    label(p, Label35, rowY(0), L"Путь до отчетов:");
+    CreateFieldRow(p, rowY(0), Edit14, &WizardControls::Edit14, &SpeedButton16, &SpeedButton17);
+    Browse(SpeedButton16, 3, &TForm4::btnDirSelectClick);
+    TemplateButton(SpeedButton17, 9);
+    label(p, Label36, rowY(1), L"Путь до базы:");
+    CreateFieldRow(p, rowY(1), Edit16, &WizardControls::Edit16, &SpeedButton19, &SpeedButton20);
+    Browse(SpeedButton19, 4, &TForm4::btnDirSelectClick);
+    TemplateButton(SpeedButton20, 11);
+  }
+}
+
+void TForm4::LoadControls() {
+  const WizardControls& c = model_.Controls();
+  SetCaption(c.Caption);
+  for (const TextField& f : fields_) f.edit->SetText(c.*(f.field));
+  ActionList.SetItemIndex(c.ActionList);
+  ComboBox3.SetItemIndex(c.ComboBox3);
+  CheckBox3.SetChecked(c.CheckBox3);
+  CheckBox3.SetEnabled(c.CheckBox3Enabled);
+  CheckBox1.SetChecked(c.CheckBox1);
+  CheckBox2.SetChecked(c.CheckBox2);
+  ListBox1.SetItems(c.ListBox1);
+  CheckBox5.SetChecked(c.CheckBox5);
+  CheckBox6.SetChecked(c.CheckBox6);
+  CheckBox7.SetChecked(c.CheckBox7);
+  RadioGroup1.SetItemIndex(c.RadioGroup1);
+  RadioGroup2.SetItemIndex(c.RadioGroup2);
+  ListBox2.SetItems(c.ListBox2);
+  CheckBox4.SetChecked(c.CheckBox4);
+}
+
+ui::Edit* TForm4::EditOf(const std::wstring* field) {
+  for (const TextField& f : fields_)
+    if (&(model_.Controls().*(f.field)) == field) return f.edit;
+  return nullptr;
+}
+
+void TForm4::LoadField(const std::wstring* field) {
+  if (ui::Edit* edit = EditOf(field)) edit->SetText(*field);
+}
+
+void TForm4::ShowStep() {
+  int step = model_.CurrentStep();
+  for (int i = 0; i < Steps.PageCount(); ++i) Steps.SetTabVisible(i, i == step);
+  Steps.SetActivePage(step);
+  btnBack.SetEnabled(model_.BackEnabled());
+  UpdateNextCaption();
+}
+
+void TForm4::UpdateNextCaption() {
+  btnNext.SetText(model_.NextCaption());
+}
+
+void TForm4::btnNextClick() {
+  NextResult result = model_.btnNextClick();
+  if (result.outcome == NextOutcome::CheckFailed)
+    ShowInformation(result.message.text, result.message.caption);
+  ShowStep();
+  if (result.outcome == NextOutcome::Finished) SetModalResult(ui::kModalOk);
+}
+
+void TForm4::btnBackClick() {
+  model_.btnBackClick();
+  ShowStep();
+}
+
+void TForm4::ComboBox3Change() {
+  model_.ComboBox3Change(ComboBox3.ItemIndex());
+  CheckBox3.SetChecked(model_.Controls().CheckBox3);
+  CheckBox3.SetEnabled(model_.Controls().CheckBox3Enabled);
+  UpdateNextCaption();
+}
+
+void TForm4::CheckBox1Click() {
+  model_.CheckBox1Click(CheckBox1.Checked());
+  CheckBox2.SetChecked(model_.Controls().CheckBox2);
+}
+
+void TForm4::CheckBox2Click() {
+  model_.CheckBox2Click(CheckBox2.Checked());
+  CheckBox1.SetChecked(model_.Controls().CheckBox1);
+}
+
+void TForm4::CheckBox6Click() {
+  model_.CheckBox6Click(CheckBox6.Checked());
+  CheckBox7.SetChecked(model_.Controls().CheckBox7);
+  UpdateNextCaption();
+}
+
+void TForm4::CheckBox7Click() {
+  model_.CheckBox7Click(CheckBox7.Checked());
+  CheckBox6.SetChecked(model_.Controls().CheckBox6);
+  UpdateNextCaption();
+}
+
+void TForm4::Button1Click(int tag) {
+  std::wstring answer =
+      ui::InputBox(this, kMaskPromptCaption, kMaskPromptLabel, kMaskPromptDefault);
+  ui::ListBox& list = MaskListBox(tag);
+  int selected = list.Selected();
+  if (model_.Button1Click(tag, answer)) {
+    list.SetItems(model_.MaskList(tag));
+    list.SetSelected(selected);
+  }
+}
+
+void TForm4::Button2Click(int tag) {
+  ui::ListBox& list = MaskListBox(tag);
+  if (model_.Button2Click(tag, list.Selected())) list.SetItems(model_.MaskList(tag));
+}
+
+void TForm4::Button3Click(int tag) {
+  ui::ListBox& list = MaskListBox(tag);
+  int selected = list.Selected();
+  if (selected < 0) return;
+  std::wstring answer =
+      ui::InputBox(this, kMaskPromptCaption, kMaskPromptLabel, model_.ChangePrompt(tag, selected));
+  if (model_.Button3Click(tag, selected, answer))
+    list.SetItemText(selected, model_.MaskList(tag)[static_cast<std::size_t>(selected)]);
+}
+
+void TForm4::btnDirSelectClick(int tag) {
+  std::wstring* field = FolderButtonField(model_.Controls(), tag);
+  if (!field) return;
+  ui::FolderDialog dialog;
+  dialog.title = kFolderDialogTitle;
+  dialog.folder = FolderDialogStart(*field);
+  if (!dialog.Execute(this)) return;
+  *field = FolderChoiceText(dialog.folder);
+  LoadField(field);
+}
+
+void TForm4::ChooseFile(FileDialogKind kind, int tag) {
+  std::wstring* field = FileButtonField(model_.Controls(), kind, tag);
+  if (!field) return;
+  FileDialogSettings settings = FileDialogFor(kind);
+  // The dialog keeps its last file name for the next button; the filter index belongs to the
+  // filter list it was chosen in.
+  if (lastFilter_ != settings.filter) OpenDialog1.filterIndex = 1;
+  lastFilter_ = settings.filter;
+  OpenDialog1.filter = settings.filter;
+  OpenDialog1.title = settings.title;
+  if (!OpenDialog1.Execute(this)) return;
+  *field = OpenDialog1.fileName;
+  LoadField(field);
+}
+
+void TForm4::SpeedButton8Click(int tag) {
+  ChooseFile(FileDialogKind::Program1C, tag);
+}
+void TForm4::SpeedButton4Click(int tag) {
+  ChooseFile(FileDialogKind::Configuration, tag);
+}
+void TForm4::SpeedButton14Click(int tag) {
+  ChooseFile(FileDialogKind::Program, tag);
+}
+void TForm4::btnFileClick(int tag) {
+  ChooseFile(FileDialogKind::Archive, tag);
+}
+
+void TForm4::btnWizardClick(int tag) {
+  std::wstring* field = TemplateButtonField(model_.Controls(), tag);
+  ui::Edit* edit = EditOf(field);
+  if (!field || !edit) return;
+  // The selection survives the picker: the template buttons never take the focus.
+  int start = edit->SelStart();
+  int length = edit->SelLength();
+  std::optional<std::wstring> text = PickTemplate(this);
+  if (!text) return;
+  std::size_t caret = InsertAtCaret(*field, static_cast<std::size_t>(start),
+                                    static_cast<std::size_t>(length), *text);
+  edit->SetText(*field);
+  edit->SetFocus();
+  edit->SetSelection(static_cast<int>(caret));
+}
+
+}  // namespace vedaris

@@ -1,0 +1,142 @@
+#pragma once
+
+// The new-action wizard's window. It shows the pages of a WizardModel and hands every user action
+// to it; the model holds the contents of the controls, the page flow and the checks.
+//
+//   WizardModel wizard;                       // filled by ParamsToWizard when changing an action
+//   TForm4 form(&mainForm, wizard);
+//   if (form.ShowModal() == ui::kModalOk) WizardToParams(wizard.Controls(), params);
+
+#include <string>
+#include <vector>
+
+#include "editor/WizardModel.h"
+#include "ui/Button.h"
+#include "ui/ComboBox.h"
+#include "ui/Edit.h"
+#include "ui/FileDialog.h"
+#include "ui/Form.h"
+#include "ui/ImageList.h"
+#include "ui/Label.h"
+#include "ui/ListBox.h"
+#include "ui/PageControl.h"
+#include "ui/RadioGroup.h"
+#include "ui/SpeedButton.h"
+
+namespace vedaris {
+
+class TForm4 : public ui::Form {
+ public:
+  // The window over `owner`, showing `model` (not owned; it outlives the window) on its page.
+  TForm4(ui::Form* owner, WizardModel& model);
+
+ private:
+  // A text field bound to the model's field of the same name.
+  struct TextField {
+    ui::Edit* edit;
+    std::wstring WizardControls::*field;
+  };
+
+  void CreatePages();
+  // A row "label: [field] [...] [%]"; a button is left out when its pointer is null.
+  void CreateFieldRow(ui::Panel& page, int y, ui::Edit& edit, std::wstring WizardControls::*field,
+                      ui::SpeedButton* browse, ui::SpeedButton* wizard,
+                      ui::EditKind kind = ui::EditKind::Plain, int width = 0);
+  void CreateMaskButtons(ui::Panel& page, int y, int tag, ui::Button& add, ui::Button& remove,
+                         ui::Button& change);
+  void Heading(ui::Panel& page, ui::Label& label, const wchar_t* text);
+  void Note(ui::Panel& page, ui::Label& label, int y, const wchar_t* text);
+  void Browse(ui::SpeedButton& button, int tag, void (TForm4::*handler)(int));
+  void TemplateButton(ui::SpeedButton& button, int tag);
+
+  // Shows the model's contents in the controls.
+  void LoadControls();
+  void LoadField(const std::wstring* field);
+  ui::Edit* EditOf(const std::wstring* field);
+  ui::ListBox& MaskListBox(int tag) { return tag == 1 ? ListBox2 : ListBox1; }
+
+  void ShowStep();
+  void UpdateNextCaption();
+
+  void btnNextClick();
+  void btnBackClick();
+  void ComboBox3Change();
+  void CheckBox1Click();
+  void CheckBox2Click();
+  void CheckBox6Click();
+  void CheckBox7Click();
+  void Button1Click(int tag);
+  void Button2Click(int tag);
+  void Button3Click(int tag);
+  void btnDirSelectClick(int tag);
+  void SpeedButton8Click(int tag);
+  void SpeedButton4Click(int tag);
+  void SpeedButton14Click(int tag);
+  void btnFileClick(int tag);
+  void btnWizardClick(int tag);
+  void ChooseFile(FileDialogKind kind, int tag);
+
+  WizardModel& model_;
+  std::vector<TextField> fields_;
+  ui::ImageList templateImages_;
+  ui::FileDialog OpenDialog1;
+  std::wstring lastFilter_;
+
+  ui::PageControl Steps;
+
+  // Page 0 "Тип действия".
+  ui::Label Label1, Label2;
+  ui::Edit Edit9;
+  ui::RadioGroup ActionList;
+  // Page 1 "Запуск 1С".
+  ui::Label Label3, Label4, Label5, Label6, Label7, Label8;
+  ui::ComboBox ComboBox3;
+  ui::Edit Edit10, RunFileName, Edit1, Edit2;
+  ui::SpeedButton SpeedButton8, SpeedButton9, btnDirSelect, btnWizard;
+  ui::CheckBox CheckBox3;
+  // Page 2 "Резервирование".
+  ui::Label Label9, Label10, Label11;
+  ui::CheckBox CheckBox1, CheckBox2;
+  // Page 3 "Сохранение".
+  ui::Label Label12, Label13, Label14;
+  ui::ListBox ListBox1;
+  ui::Button Button1, Button2, Button3;
+  ui::Edit Edit3;
+  ui::SpeedButton btnFile, SpeedButton2;
+  // Page 4 "Выгрузка".
+  ui::Label Label15, Label16, Label17, Label18, Label19;
+  ui::Edit Edit4, Edit5, Edit6;
+  ui::SpeedButton SpeedButton1, SpeedButton3;
+  ui::CheckBox CheckBox5;
+  // Page 5 "Конфигурация".
+  ui::Label Label20, Label21, Label22;
+  ui::CheckBox CheckBox6, CheckBox7;
+  // Page 6 "Загрузка".
+  ui::Label Label23, Label24;
+  ui::Edit Edit7;
+  ui::SpeedButton SpeedButton4, SpeedButton5;
+  // Page 7 "Объединение".
+  ui::Label Label25, Label26;
+  ui::Edit Edit8;
+  ui::SpeedButton SpeedButton6, SpeedButton7;
+  ui::RadioGroup RadioGroup1, RadioGroup2;
+  // Page 8 "Копирование файлов".
+  ui::Label Label27, Label28, Label29, Label30;
+  ui::Edit Edit11, Edit12;
+  ui::SpeedButton SpeedButton10, SpeedButton11, SpeedButton12, SpeedButton13;
+  ui::ListBox ListBox2;
+  ui::Button Button4, Button5, Button6;
+  // Page 9 "Запуск приложения".
+  ui::Label Label31, Label32, Label33;
+  ui::Edit Edit13, Edit15;
+  ui::SpeedButton SpeedButton14, SpeedButton15, SpeedButton18;
+  ui::CheckBox CheckBox4;
+  // Page 10 "Обновление отчетов".
+  ui::Label Label34, Label35, Label36;
+  ui::Edit Edit14, Edit16;
+  ui::SpeedButton SpeedButton16, SpeedButton17, SpeedButton19, SpeedButton20;
+
+  ui::Button btnBack, btnNext, btnCancel;
+};
+
+}  // namespace vedaris
