@@ -78,6 +78,9 @@ void ProgramTest::TearDown() {
   job_.reset();
   registry_.reset();
   windowMode_.reset();
+  for (auto it = environmentBefore_.rbegin(); it != environmentBefore_.rend(); ++it)
+    SetEnvironmentVariableW(it->first.c_str(), it->second ? it->second->c_str() : nullptr);
+  environmentBefore_.clear();
   if (!failed) RemoveFolder(folder_);
 }
 
@@ -147,6 +150,43 @@ void ProgramTest::Shot(std::wstring_view label) {
   // A missing picture is not a fault of the program under test: note it and go on.
   if (!SaveScreenshot(shots + name + L".png"))
     std::fprintf(stderr, "screenshot %s not taken\n", Narrow(name).c_str());
+}
+
+}  // namespace vedaris::e2e
+
+namespace vedaris::e2e {
+
+void ProgramTest::SetEnvironment(const std::wstring& name, const std::wstring& value) {
+  std::optional<std::wstring> before;
+  const DWORD size = GetEnvironmentVariableW(name.c_str(), nullptr, 0);
+  if (size > 0) {
+    std::wstring text(size, L'\0');
+    text.resize(GetEnvironmentVariableW(name.c_str(), text.data(), size));
+    before = text;
+  }
+  environmentBefore_.emplace_back(name, before);
+  SetEnvironmentVariableW(name.c_str(), value.c_str());
+}
+
+std::wstring ProgramTest::InstallStandin() {
+  const std::wstring folder = InProgramFolder(L"1C\\BIN\\");
+  const std::wstring exe = folder + L"1cv7.exe";
+  EXPECT_TRUE(MakeFolders(folder)) << Narrow(folder);
+  EXPECT_TRUE(CopyFileTo(StandinPath(), exe)) << "нет " << Narrow(StandinPath());
+  EXPECT_TRUE(Registry().RegisterProgram(exe));
+  SetEnvironment(L"VEDARIS_ONEC_JOURNAL", StandinJournalPath());
+  return exe;
+}
+
+std::vector<onec::JournalLine> ProgramTest::StandinJournal() const {
+  std::optional<std::string> bytes = ReadBytes(StandinJournalPath());
+  return bytes ? onec::ParseJournal(*bytes) : std::vector<onec::JournalLine>{};
+}
+
+void ProgramTest::SetStandinFaults(std::wstring_view plan) {
+  const std::wstring path = InProgramFolder(L"1cv7.faults.txt");
+  ASSERT_TRUE(WriteBytes(path, onec::ToUtf8(plan))) << Narrow(path);
+  SetEnvironment(L"VEDARIS_ONEC_FAULTS", path);
 }
 
 }  // namespace vedaris::e2e

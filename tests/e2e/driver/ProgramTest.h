@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "driver/Process.h"
+#include "tools/onec/portable/OnecJournal.h"
 #include "driver/Registry.h"
 #include "driver/Window.h"
 
@@ -84,6 +85,20 @@ class ProgramTest : public ::testing::Test {
 
   // The registry of 1C:Enterprise in the test prefix; put back as it was after the test.
   OnecRegistry& Registry() { return *registry_; }
+
+  // An environment variable for the programs started from now on (they inherit it, and so does
+  // whatever they start); the earlier value comes back after the test.
+  void SetEnvironment(const std::wstring& name, const std::wstring& value);
+
+  // Installs the stand-in as 1C:Enterprise: copies 1cv7.exe into <program folder>1C\BIN\,
+  // registers it under HKEY_LOCAL_MACHINE and points its journal at StandinJournalPath().
+  // Returns the installed program file.
+  std::wstring InstallStandin();
+  std::wstring StandinJournalPath() const { return InProgramFolder(L"1cv7.journal.txt"); }
+  // The stand-in's journal so far (empty when it wrote none).
+  std::vector<onec::JournalLine> StandinJournal() const;
+  // Gives the stand-in a fault plan (its lines, as the stand-in reads them).
+  void SetStandinFaults(std::wstring_view plan);
   // The stand-in 1cv7.exe beside the tests.
   static std::wstring StandinPath();
   static std::wstring ProgramExePath();  // vedaris.exe beside the tests
@@ -98,6 +113,7 @@ class ProgramTest : public ::testing::Test {
   std::unique_ptr<OnecRegistry> registry_;
   Process program_;
   std::wstring caseLabel_;
+  std::vector<std::pair<std::wstring, std::optional<std::wstring>>> environmentBefore_;
   int shots_ = 0;
 };
 
