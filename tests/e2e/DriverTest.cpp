@@ -266,5 +266,25 @@ TEST_F(DriverTest, RegistryGuardPutsTheKeysBack) {
   DeleteRegistryValue(HKEY_CURRENT_USER, OnecRegistry::kTitlesKey, kept);
 }
 
+TEST_F(DriverTest, InstallsTheStandinWithItsJournal) {
+  const std::wstring exe = InstallStandin();
+  EXPECT_EQ(ReadStringValues(HKEY_LOCAL_MACHINE, std::wstring(OnecRegistry::kProgramKey) + L"\\" +
+                                                     OnecRegistry::kDefaultProgramName),
+            (std::vector<std::pair<std::wstring, std::wstring>>{{L"1CPath", exe}}));
+  const std::wstring base = InProgramFolder(L"База\\");
+  ASSERT_TRUE(MakeFolders(base));
+  Process standin = StartInJob(exe, L" ENTERPRISE /D\"" + base + L"\"");
+  HWND window = WaitForWindow(L"1С:Предприятие - " + base);
+  ASSERT_NE(window, nullptr) << "окно заменителя не появилось";
+  Shot();
+  ASSERT_TRUE(RequestClose(window));
+  ASSERT_TRUE(standin.WaitForExit());
+  std::vector<std::wstring> events;
+  for (const onec::JournalLine& line : StandinJournal()) events.push_back(line.event);
+  ASSERT_FALSE(events.empty()) << "журнал заменителя пуст";
+  EXPECT_EQ(events.front(), L"start");
+  EXPECT_EQ(StandinJournal().front().Field(L"mode"), L"ENTERPRISE");
+}
+
 }  // namespace
 }  // namespace vedaris::e2e
