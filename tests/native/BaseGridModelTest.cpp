@@ -282,3 +282,34 @@ TEST(BaseGridModeSettings, ThreeModes) {
 
 }  // namespace
 }  // namespace vedaris
+
+#include "bases/StartOneC.h"
+
+namespace vedaris {
+namespace {
+
+TEST(StartOneC, ParametersAndExecutableNames) {
+  const struct {
+    int mode;
+    bool exclusive;
+    std::wstring parameters;
+  } cases[] = {
+      {0, true, L" ENTERPRISE /M /D\"D:\\Bases\\Shop\\\""},
+      {0, false, L" ENTERPRISE /D\"D:\\Bases\\Shop\\\""},
+      {1, true, L" CONFIG /D\"D:\\Bases\\Shop\\\""},
+      {2, false, L" MONITOR /D\"D:\\Bases\\Shop\\\""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(OneCStartParameters(c.mode, c.exclusive, L"D:\\Bases\\Shop\\"), c.parameters);
+
+  const struct {
+    std::wstring path;
+    bool accepted;
+  } names[] = {{L"C:\\1C\\BIN\\1cv7s.exe", true}, {L"C:\\1C\\1CV7L.EXE", true},
+               {L"C:\\1C\\1cv7.exe", true},       {L"C:\\1C\\setup.exe", false},
+               {L"C:\\1C\\1cv7.com", false},      {L"C:\\1CV7\\run.exe", false}};
+  for (const auto& n : names) EXPECT_EQ(LooksLikeOneCExecutable(n.path), n.accepted) << n.accepted;
+}
+
+}  // namespace
+}  // namespace vedaris

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bases/BaseList.h"
+#include "bases/Registration.h"
 #include "platform/MemoryRegistry.h"
 
 namespace vedaris {
@@ -260,6 +261,46 @@ TEST_F(BaseListTest, DeleteWithTheKeyOutOfReachSaysNothing) {
   EXPECT_FALSE(list.DeleteBase(0, asker));
   EXPECT_TRUE(asker.errors.empty());
   EXPECT_EQ(list.Count(), 1);
+}
+
+}  // namespace
+}  // namespace vedaris
+
+namespace vedaris {
+namespace {
+
+TEST(Registration, EntriesAreCheckedAgainstTheOtherBases) {
+  MemoryRegistry registry;
+  registry.PutString(RegistryRoot::CurrentUser, kTitlesKey, L"C:\\Shop\\", L"Магазин");
+  registry.PutString(RegistryRoot::CurrentUser, kTitlesKey, L"D:\\Stock\\", L"Склад");
+  BaseList list(registry, [](const std::wstring&) { return false; });
+  list.LoadBaseList();
+  const int shop = list.FindPath(L"C:\\Shop\\", -1);
+  const struct {
+    const char* what;
+    std::wstring title;
+    std::wstring path;
+    int skip;
+    int focusTag;
+    std::wstring accepted;
+  } cases[] = {
+      {"new base", L"Новая", L"D:\\Bases\\New", -1, 0, L"D:\\Bases\\New\\"},
+      {"blanks around the path", L"Новая", L"  D:\\Bases\\New\\ ", -1, 0, L"D:\\Bases\\New\\"},
+      {"title of another base in other case", L"МАГАЗИН", L"E:\\X\\", -1, 1, L""},
+      {"path of blanks only", L"Новая", L"   ", -1, 2, L""},
+      {"path of another base without the backslash", L"Новая", L"c:\\shop", -1, 2, L""},
+      {"changed base keeps its own title and path", L"Магазин", L"C:\\Shop\\", shop, 0,
+       L"C:\\Shop\\"},
+      {"changed base takes another's title", L"склад", L"C:\\Shop\\", shop, 1, L""},
+      {"empty title nobody has", L"", L"E:\\X", -1, 0, L"E:\\X\\"},
+  };
+  for (const auto& c : cases) {
+    const RegistrationCheck check = CheckRegistration(list, c.title, c.path, c.skip);
+    EXPECT_EQ(check.focusTag, c.focusTag) << c.what;
+    EXPECT_EQ(check.path, c.accepted) << c.what;
+  }
+  EXPECT_EQ(FolderWithBackslash(L"C:\\"), L"C:\\");
+  EXPECT_EQ(FolderWithBackslash(L"C:\\Bases"), L"C:\\Bases\\");
 }
 
 }  // namespace

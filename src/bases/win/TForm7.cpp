@@ -1,0 +1,62 @@
+#include "bases/win/TForm7.h"
+
+#include <windows.h>
+
+#include "bases/Registration.h"
+#include "ui/Application.h"
+#include "ui/FolderDialog.h"
+
+namespace vedaris {
+
+// +---------------------------------------------------------------+  client 379 x 66,
+// | Название: [Edit1                                  ] [   OK   ] |  Tahoma 8 pt,
+// | Путь:     [Edit2                             ][...] [ Отмена ] |  dialog border
+// +---------------------------------------------------------------+
+TForm7::TForm7(ui::Form* owner) {
+  Create({.caption = L"Регистрация информационной базы",
+          .clientWidth = 379,
+          .clientHeight = 66,
+          .border = ui::BorderStyle::Dialog,
+          .font = {L"Tahoma", ui::PointsToPixels(8)},
+          .position = ui::FormPosition::OwnerCenter},
+         owner);
+  Label1.Create(*this, {8, 8, 56, 13}, L"Название:");
+  Edit1.Create(*this, {66, 5, 223, 21});
+  Label2.Create(*this, {8, 35, 56, 13}, L"Путь:");
+  Edit2.Create(*this, {66, 32, 196, 21});
+  Button1.Create(*this, {264, 32, 25, 21}, L"...");
+  Button1.onClick = [this] { Button1Click(); };
+  Button2.Create(*this, {300, 5, 75, 21}, L"OK");
+  Button2.SetModalResult(ui::kModalOk);
+  Button3.Create(*this, {300, 32, 75, 21}, L"Отмена");
+  Button3.SetModalResult(ui::kModalCancel);
+  SetDefaultButton(&Button2);
+  SetCancelButton(&Button3);
+  onShow = [this] { FormShow(); };
+}
+
+void TForm7::FormShow() {
+  // Every showing starts in the title; a reopening after a rejected entry goes to its field.
+  if (Tag() == 2) {
+    Edit2.SetFocus();
+    Edit2.SelectAll();
+  } else {
+    Edit1.SetFocus();
+    Edit1.SelectAll();
+  }
+  SetTag(0);
+}
+
+void TForm7::Button1Click() {
+  ui::FolderDialog dialog;
+  dialog.title = L"Укажите путь до базы";
+  dialog.folder = Edit2.Text();
+  for (;;) {
+    if (!dialog.Execute(this)) return;
+    const DWORD attributes = GetFileAttributesW(dialog.folder.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) break;
+  }
+  Edit2.SetText(FolderWithBackslash(dialog.folder));
+}
+
+}  // namespace vedaris
