@@ -17,7 +17,9 @@ TEST(WinDataProtection, ProtectedPasswordsOpenAgain) {
   for (const std::wstring& plain : passwords) {
     const std::wstring text = protection.Protect(plain);
     EXPECT_TRUE(DataProtection::IsProtected(text));
-    if (plain.size() > 3) EXPECT_EQ(text.find(plain), std::wstring::npos);
+    if (plain.size() > 3) {
+      EXPECT_EQ(text.find(plain), std::wstring::npos);
+    }
     EXPECT_EQ(protection.Unprotect(text), plain);
     // Nothing in the text form that the settings file would trim or split.
     EXPECT_EQ(text.find_first_of(L" \t\"'\r\n;"), std::wstring::npos);
