@@ -4,8 +4,11 @@
 
 #include <string>
 
+#include "app/Settings.h"
 #include "core/Base64.h"
+#include "core/Cp1251.h"
 #include "platform/FakeDataProtection.h"
+#include "platform/MemoryFiles.h"
 
 namespace vedaris {
 namespace {
@@ -48,6 +51,22 @@ TEST(WinDataProtection, TextsThatDoNotOpenGiveNothing) {
     EXPECT_EQ(protection.Unprotect(text), std::nullopt) << text;
   EXPECT_FALSE(DataProtection::IsProtected(L"секрет"));
   EXPECT_FALSE(DataProtection::IsProtected(L"dpapi:x"));
+}
+
+TEST(WinDataProtection, TheSettingsFileHoldsOnlyTheProtectedForm) {
+  WinDataProtection protection;
+  MemoryFiles files;
+  Settings settings(files, protection);
+  settings.Start(L"C:\\vedaris.exe");
+  const std::vector<Action> list = {
+      {L"База", ActionParams({L"ТипДействия=0", L"Пароль=Тайна1", L"ПарольНаАрхив=Тайна2"}),
+       false}};
+  settings.Save(list, L"C:\\default.ini");
+  const std::wstring text = DecodeCp1251(files.Get(L"C:\\default.ini"));
+  EXPECT_EQ(text.find(L"Тайна"), std::wstring::npos);
+  EXPECT_NE(text.find(L"\r\nПароль=DPAPI:"), std::wstring::npos);
+  EXPECT_NE(text.find(L"\r\nПарольНаАрхив=DPAPI:"), std::wstring::npos);
+  EXPECT_EQ(settings.Load(L"C:\\default.ini").actions, list);
 }
 
 }  // namespace
