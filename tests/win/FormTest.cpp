@@ -1,0 +1,191 @@
+// The form library under Wine: the modal loop, dialog keys, commands, the report of unhandled
+// errors, close queries and the check list's keyboard toggle. Each test posts the user's input
+// before it enters ShowModal, so the loop itself delivers it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/Error.h"
+#include "ui/Ui.h"
+
+namespace vedaris::ui {
+namespace {
+
+constexpr WORD kCmdProbe = 101;
+
+class FormTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { Application::Initialize(GetModuleHandleW(nullptr)); }
+
+  void SetUp() override {
+    Application::SetErrorReport([this](const std::wstring& text) { reports_.push_back(text); });
+    owner_.Create(
+        FormSpec().Caption(L"Владелец").ClientSize(200, 100).Position(FormPosition::ScreenCenter));
+    owner_.Show();
+    form_.Create(FormSpec().Caption(L"Проба").ClientSize(240, 120).Border(BorderStyle::Dialog).Font(
+                     L"Tahoma", 11),
+                 &owner_);
+    Ok.Create(form_, {70, 88, 75, 25}, L"OK");
+    Ok.SetModalResult(kModalOk);
+    Cancel.Create(form_, {155, 88, 75, 25}, L"Отмена");
+    Cancel.SetModalResult(kModalCancel);
+    form_.SetDefaultButton(&Ok);
+    form_.SetCancelButton(&Cancel);
+  }
+
+  void TearDown() override { Application::SetErrorReport(nullptr); }
+
+  // A loop that never ends would hang the suite: after a long while the guard ends it with
+  // kModalAbort, which no test expects.
+  int ShowModalGuarded() {
+    guarded_ = &form_;
+    UINT_PTR abortTimer = SetTimer(nullptr, 0, 20000, [](HWND, UINT, UINT_PTR, DWORD) {
+      if (guarded_) guarded_->SetModalResult(kModalAbort);
+    });
+    int result = form_.ShowModal();
+    KillTimer(nullptr, abortTimer);
+    guarded_ = nullptr;
+    return result;
+  }
+
+  static void PostKey(HWND target, UINT key) {
+    PostMessageW(target, WM_KEYDOWN, key, 1);
+    PostMessageW(target, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
+  }
+
+  inline static Form* guarded_ = nullptr;
+  std::vector<std::wstring> reports_;
+  Form owner_;
+  Form form_;
+  Button Ok;
+  Button Cancel;
+};
+
+TEST_F(FormTest, ModalLoopReturnsTheResultOfTheButtonAndRestoresTheOwner) {
+  bool ownerEnabledDuringLoop = true;
+  Button probe;
+  probe.Create(form_, {8, 8, 75, 25}, L"Проба");
+  probe.onClick = [&] {
+    ownerEnabledDuringLoop = IsWindowEnabled(owner_.Handle()) != FALSE;
+    form_.SetModalResult(kModalYes);
+  };
+  PostMessageW(probe.Handle(), BM_CLICK, 0, 0);
+
+  EXPECT_EQ(ShowModalGuarded(), kModalYes);
+  EXPECT_FALSE(ownerEnabledDuringLoop);
+  EXPECT_TRUE(IsWindowEnabled(owner_.Handle()));
+  EXPECT_FALSE(IsWindowVisible(form_.Handle()));
+  EXPECT_FALSE(form_.IsModal());
+}
+
+TEST_F(FormTest, EnterAndEscPressTheDefaultAndCancelButtons) {
+  struct Case {
+    UINT key;
+    int expected;
+  };
+  for (Case c : {Case{VK_RETURN, kModalOk}, Case{VK_ESCAPE, kModalCancel}}) {
+    CheckBox box;
+    box.Create(form_, {8, 8, 120, 17}, L"Флажок");
+    // The keys go to the focused check box; the dialog keys reach the buttons from it.
+    form_.onActivate = [&] {
+      box.SetFocus();
+      PostKey(box.Handle(), c.key);
+    };
+    EXPECT_EQ(ShowModalGuarded(), c.expected) << "key " << c.key;
+    EXPECT_FALSE(box.Checked());
+  }
+}
+
+TEST_F(FormTest, DisabledCommandDoesNothingWhicheverWayItIsInvoked) {
+  int runs = 0;
+  Command probe(kCmdProbe);
+  probe.Setup(L"Проба", L"Подсказка", -1, {}, false);
+  probe.onExecute = [&](Command&) { ++runs; };
+  form_.AddCommand(probe);
+  Button bound;
+  bound.Create(form_, {8, 8, 75, 25}, L"");
+  bound.SetCommand(probe);
+  EXPECT_FALSE(bound.Enabled());
+  EXPECT_EQ(bound.Text(), L"Проба");
+
+  EXPECT_FALSE(probe.Execute());
+  bound.Click();
+  PostMessageW(form_.Handle(), WM_COMMAND, kCmdProbe, 0);
+  PostMessageW(Ok.Handle(), BM_CLICK, 0, 0);
+  EXPECT_EQ(ShowModalGuarded(), kModalOk);
+  EXPECT_EQ(runs, 0);
+
+  probe.SetEnabled(true);
+  EXPECT_TRUE(bound.Enabled());
+  PostMessageW(form_.Handle(), WM_COMMAND, kCmdProbe, 0);
+  PostMessageW(bound.Handle(), BM_CLICK, 0, 0);
+  PostMessageW(Ok.Handle(), BM_CLICK, 0, 0);
+  EXPECT_EQ(ShowModalGuarded(), kModalOk);
+  EXPECT_EQ(runs, 2);
+}
+
+TEST_F(FormTest, ErrorInAHandlerIsReportedAndTheLoopGoesOn) {
+  Button failing;
+  failing.Create(form_, {8, 8, 75, 25}, L"Сбой");
+  failing.onClick = [] { throw vedaris::FileError(L"Не удалось записать файл C:\\a.ini", L"C:\\a.ini"); };
+  PostMessageW(failing.Handle(), BM_CLICK, 0, 0);
+  PostMessageW(failing.Handle(), BM_CLICK, 0, 0);
+  PostMessageW(Ok.Handle(), BM_CLICK, 0, 0);
+
+  EXPECT_EQ(ShowModalGuarded(), kModalOk);
+  ASSERT_EQ(reports_.size(), 2u);
+  EXPECT_EQ(reports_[0], L"Не удалось записать файл C:\\a.ini");
+}
+
+TEST_F(FormTest, CloseQueryCanKeepTheFormOpen) {
+  int asked = 0;
+  form_.onCloseQuery = [&] { return ++asked >= 2; };
+  PostMessageW(form_.Handle(), WM_CLOSE, 0, 0);
+  PostMessageW(form_.Handle(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(ShowModalGuarded(), kModalCancel);
+  EXPECT_EQ(asked, 2);
+}
+
+TEST_F(FormTest, CheckListTogglesTheSelectedRowBySpaceAndShowsTheMarkToOutsideReaders) {
+  CheckList list;
+  list.Create(form_, {8, 8, 150, 70});
+  list.Add(L"Первое", 10);
+  list.Add(L"Второе", 20, true);
+  std::vector<int> toggled;
+  list.onClickCheck = [&](int index) { toggled.push_back(index); };
+  list.SetFocus();
+  list.SetSelected(0);
+  PostKey(list.Handle(), VK_SPACE);
+  PostMessageW(Ok.Handle(), BM_CLICK, 0, 0);
+
+  EXPECT_EQ(ShowModalGuarded(), kModalOk);
+  EXPECT_EQ(toggled, std::vector<int>{0});
+  EXPECT_TRUE(list.Checked(0));
+  EXPECT_EQ(list.Selected(), 0);
+  EXPECT_EQ(SendMessageW(list.Handle(), LB_GETITEMDATA, 0, 0), 1);
+  EXPECT_EQ(SendMessageW(list.Handle(), LB_GETITEMDATA, 1, 0), 1);
+
+  list.Move(1, 0);
+  EXPECT_EQ(list.ItemText(0), L"Второе");
+  EXPECT_EQ(list.Data(0), 20u);
+  wchar_t text[32] = {};
+  SendMessageW(list.Handle(), LB_GETTEXT, 1, reinterpret_cast<LPARAM>(text));
+  EXPECT_STREQ(text, L"Первое");
+}
+
+TEST(ShortcutText, AsMenusShowIt) {
+  struct Case {
+    Shortcut shortcut;
+    const wchar_t* text;
+  };
+  for (const Case& c : {Case{Ctrl('N'), L"Ctrl+N"}, Case{CtrlShift(VK_F5), L"Ctrl+Shift+F5"},
+                        Case{Key(VK_INSERT), L"Ins"}, Case{Key(VK_DELETE), L"Del"},
+                        Case{Ctrl(VK_RETURN), L"Ctrl+Enter"}, Case{Key(VK_F5), L"F5"},
+                        Case{Shortcut{}, L""}})
+    EXPECT_EQ(c.shortcut.Text(), c.text);
+}
+
+}  // namespace
+}  // namespace vedaris::ui
