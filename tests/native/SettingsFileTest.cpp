@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/Cp1251.h"
 #include "core/SettingsFile.h"
@@ -136,6 +139,38 @@ TEST(SettingsFile, WrittenFilesReadBackAsWritten) {
   const SettingsFile back = SettingsFile::Parse(file.Serialize());
   EXPECT_EQ(Dump(back), Dump(file));
   EXPECT_EQ(back.Serialize(), file.Serialize());
+}
+
+// Damaged files: whatever the bytes, the reader ends, keeps its limits, and what it read is
+// written back with the same sections and keys.
+TEST(SettingsFile, ArbitraryBytesReadAndWriteBackSafely) {
+  const std::string alphabet("[]=;\"' \t\r\n\0a\xC0\x98\xEF\xBB\xBF\xFF\xFE", 19);
+  std::uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes(next() % 3000, ' ');
+    for (char& b : bytes) b = alphabet[(next() >> 16) % alphabet.size()];
+    if (round % 3 == 0) bytes.replace(0, std::min<std::size_t>(3, bytes.size()), "\xEF\xBB\xBF");
+    if (round % 3 == 1 && next() % 2 == 0) bytes.insert(0, "[a]\r\nk=" + std::string(2100, 'v'));
+
+    const SettingsFile file = SettingsFile::Parse(bytes);
+    for (const SettingsFile::Section& section : file.Sections()) {
+      EXPECT_EQ(section.name.find_first_of(L"\r\n"), std::wstring::npos);
+      for (const SettingsFile::Entry& entry : section.entries) {
+        EXPECT_LE(entry.value.size(), SettingsFile::kMaxValueLength);
+        EXPECT_EQ((entry.key + entry.value).find_first_of(std::wstring(L"\r\n\0", 3)),
+                  std::wstring::npos);
+      }
+    }
+    const SettingsFile back = SettingsFile::Parse(file.Serialize());
+    for (const SettingsFile::Section& section : file.Sections()) {
+      std::vector<std::wstring> keys;
+      for (const SettingsFile::Entry& entry : section.entries) {
+        keys.push_back(DecodeCp1251(EncodeCp1251(entry.key)));
+      }
+      EXPECT_EQ(back.KeyNames(DecodeCp1251(EncodeCp1251(section.name))), keys) << round;
+    }
+  }
 }
 
 TEST(SettingsFile, HandlesAThousandActions) {
