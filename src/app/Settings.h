@@ -17,7 +17,8 @@ class Files;
 // saves the action list; the list itself stays with the main window.
 //
 // Usage in TForm1:
-//   Settings settings_(SystemFiles(), SystemDataProtection());
+//   Settings settings_(SystemFiles(), SystemDataProtection());  // platform/win/Files.h and
+//                                                                // platform/win/DataProtection.h
 //   FormCreate:        settings_.Start(exePath); LoadSettings(settings_.DefaultSettingsPath());
 //   LoadSettings(p):   LoadResult r = settings_.Load(p);
 //                      BadFormat -> MessageBox(kBadFormatText, kBadFormatCaption, MB_ICONERROR)
@@ -28,7 +29,9 @@ class Files;
 //                      SaveDialogFolder() / SaveDialogFileName(), stop on cancel;
 //                      settings_.Save(list, path)  (throws FileError; the state is kept then)
 //   ActionNewExecute:  if (!AskToSaveChanges(settings_.SettingsChanged(), ask, save)) return;
-//                      clear the list; settings_.New()
+//                      clear the list; settings_.New()   (ask: a Yes/No/Cancel box with
+//                      kSaveQuestionText and the caller's caption; save: ActionSaveExecute)
+//   FormCloseQuery:    close only when AskToSaveChanges(..., kSaveQuestionCaptionExit ...) is true
 //   add/change/delete: settings_.MarkChanged()
 // After each call that changes the state, show Title() again.
 enum class SettingsState {
