@@ -95,9 +95,6 @@ std::string WinFiles::ReadAll(const std::wstring& path) {
 }
 
 void WinFiles::WriteAtomically(const std::wstring& path, std::string_view bytes) {
-  // A unique name beside the target: the replacement must stay on the target's volume to be one
-  // step, and a name of its own never meets a file of the user's.
-  static unsigned counter = 0;
   // MoveFileExW refuses a read-only target on Windows, but Wine replaces it (and even an empty
   // folder); the target's own state is checked first so both refuse alike.
   const DWORD attributes = GetFileAttributesW(path.c_str());
@@ -105,6 +102,9 @@ void WinFiles::WriteAtomically(const std::wstring& path, std::string_view bytes)
       (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
     Fail(kCannotWrite, path, ERROR_ACCESS_DENIED);
   }
+  // A unique name beside the target: the replacement must stay on the target's volume to be one
+  // step, and a name of its own never meets a file of the user's.
+  static unsigned counter = 0;
   std::wstring temporary;
   FileHandle file(INVALID_HANDLE_VALUE);
   for (int attempt = 0; attempt < 100 && !file.Valid(); ++attempt) {
