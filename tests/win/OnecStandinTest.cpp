@@ -17,7 +17,9 @@
 namespace vedaris::onec {
 namespace {
 
-std::wstring Folder(const std::wstring& path) { return path.substr(0, path.find_last_of(L'\\') + 1); }
+std::wstring Folder(const std::wstring& path) {
+  return path.substr(0, path.find_last_of(L'\\') + 1);
+}
 
 std::wstring StandInPath() {
   wchar_t buffer[MAX_PATH];
@@ -263,10 +265,15 @@ TEST(OnecStandin, AnswersTheCommandAtAMenuPosition) {
     int item;
     unsigned command;
   } cases[] = {
-      {0, 3, kCmdSaveConfiguration}, {1, 6, kCmdLoadChanges}, {3, 2, kCmdSaveData},
-      {3, 4, kCmdUnloadData},        {1, 7, 0},  // the plan took its command away
-      {3, 1, 0},                     {0, 4, 0},   // separators
-      {9, 0, 0},                     {0, 99, 0},
+      {0, 3, kCmdSaveConfiguration},
+      {1, 6, kCmdLoadChanges},
+      {3, 2, kCmdSaveData},
+      {3, 4, kCmdUnloadData},
+      {1, 7, 0},  // the plan took its command away
+      {3, 1, 0},
+      {0, 4, 0},  // separators
+      {9, 0, 0},
+      {0, 99, 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(SendMessageW(main, ask, c.menu, c.item), static_cast<LRESULT>(c.command))
@@ -281,6 +288,9 @@ void SaveByHand(HWND dialog, const std::wstring& archive, const std::vector<std:
   HWND edit = FindWindowExW(dialog, nullptr, L"EDIT", L"");
   ASSERT_NE(edit, nullptr);
   SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(archive.c_str()));
+  // The command that follows the text carries the OK identifier; this dialog has no OK and must
+  // not start saving before its list is filled.
+  SendMessageW(dialog, WM_COMMAND, 0x000F0001, reinterpret_cast<LPARAM>(edit));
   HWND list = FindWindowExW(dialog, nullptr, L"LISTBOX", L"");
   ASSERT_NE(list, nullptr);
   SendMessageW(list, LB_RESETCONTENT, 0, 0);
@@ -427,7 +437,8 @@ TEST(OnecStandin, TheMergeWindowsSeventhButtonIsItsOk) {
   HWND ok = NthChild(merge, L"BUTTON", 6);
   ASSERT_NE(ok, nullptr);
   EXPECT_EQ(Text(ok), L"OK");
-  PostMessageW(merge, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(ok)), reinterpret_cast<LPARAM>(ok));
+  PostMessageW(merge, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(ok)),
+               reinterpret_cast<LPARAM>(ok));
   // The window stays while the merge runs, then goes.
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(merge); }));
   const JournalLine merged = standIn.Event(L"merge");
@@ -461,6 +472,69 @@ TEST(OnecStandin, ARefusedMergeShowsAMessageInsteadOfTheMergeWindow) {
             L"Конфигурации несовместимы\nобъединение невозможно");
   PostMessageW(message, WM_COMMAND, IDYES, 0);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(message); }));
+  SendMessageW(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(standIn.WaitForExit(), 0u);
+}
+
+TEST(OnecStandin, UnloadsIntoAFileThatKeepsNoPassword) {
+  StandIn standIn;
+  WriteBytes(standIn.Base() + L"1cv7.md", "MainDataContDef");
+  WriteBytes(standIn.Base() + L"SC1.DBF", "dbf");
+  WriteBytes(standIn.Base() + L"users.usr", "users");
+  ASSERT_TRUE(standIn.StartConfigurator());
+  HWND main = standIn.MainWindow();
+  ASSERT_NE(main, nullptr);
+  const std::wstring target = standIn.Root() + L"выгрузка.zip";
+  PostMessageW(main, WM_COMMAND, kCmdUnloadData, 0);
+  HWND dialog = AwaitWindow(L"Выгрузка данных");
+  ASSERT_NE(dialog, nullptr);
+  HWND combo = FindWindowExW(dialog, nullptr, L"COMBOBOX", L"");
+  ASSERT_NE(combo, nullptr);
+  SendMessageW(combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(target.c_str()));
+  SendMessageW(ChildWithText(dialog, L"BUTTON", L"Выгружать сведения о пользователях"), BM_SETCHECK,
+               1, 0);
+  HWND password = FindWindowExW(dialog, nullptr, L"EDIT", L"");
+  ASSERT_NE(password, nullptr);
+  SendMessageW(password, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"секрет"));
+  SendMessageW(dialog, WM_COMMAND, 0x000F0001, reinterpret_cast<LPARAM>(password));
+
+  HWND repeat = AwaitWindow(L"Повторите ввод пароля");
+  ASSERT_NE(repeat, nullptr);
+  HWND again = FindWindowExW(repeat, nullptr, L"EDIT", L"");
+  SendMessageW(again, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"секрет"));
+  SendMessageW(repeat, WM_COMMAND, 0x000F0001, reinterpret_cast<LPARAM>(again));
+  HWND done = AwaitWindow(L"Конфигуратор");
+  ASSERT_NE(done, nullptr);
+  EXPECT_EQ(ChildWithText(done, L"BUTTON", L"&Да"), nullptr) << "the end is no question";
+  Click(ChildWithText(done, L"BUTTON", L"OK"));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(done); }));
+
+  const std::string file = ReadBytes(target);
+  EXPECT_EQ(file.find("секрет"), std::string::npos);
+  std::vector<std::wstring> names;
+  for (const ZipEntry& e : ReadZip(file)) names.push_back(e.name);
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"unload.txt", L"data/1cv7.md", L"data/SC1.DBF",
+                                              L"data/users.usr"}));
+  const JournalLine unload = standIn.Event(L"unload");
+  EXPECT_EQ(unload.Field(L"file"), target);
+  EXPECT_EQ(unload.Field(L"users"), L"1");
+  EXPECT_EQ(unload.Field(L"password"), L"set");
+  EXPECT_EQ(standIn.Event(L"password.repeat").Field(L"match"), L"1");
+  EXPECT_EQ(ReadBytes(standIn.Journal()).find("секрет"), std::string::npos);
+  SendMessageW(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(standIn.WaitForExit(), 0u);
+}
+
+TEST(OnecStandin, AWithheldDialogNeverComes) {
+  StandIn standIn;
+  standIn.Faults("dialog_never_comes=save\n");
+  ASSERT_TRUE(standIn.StartConfigurator());
+  HWND main = standIn.MainWindow();
+  ASSERT_NE(main, nullptr);
+  PostMessageW(main, WM_COMMAND, kCmdSaveData, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !standIn.Event(L"withheld").event.empty(); }));
+  EXPECT_EQ(standIn.Event(L"withheld").Field(L"dialog"), L"save");
+  EXPECT_EQ(TopWindowTitled(L"Сохранение данных"), nullptr);
   SendMessageW(main, WM_CLOSE, 0, 0);
   EXPECT_EQ(standIn.WaitForExit(), 0u);
 }
