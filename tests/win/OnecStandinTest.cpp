@@ -194,7 +194,44 @@ class StandIn {
   HANDLE process_ = nullptr;
 };
 
-TEST(OnecStandin, StartsInEachModeAndClosesOnRequest) {
+// Without a window manager Wine waits up to two seconds for every window that is hidden or
+// destroyed; stand-ins started with unmanaged windows (read by Wine at process start) do not.
+class OnecStandin : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kX11Key, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
+                        &key, nullptr) != ERROR_SUCCESS) {
+      return;
+    }
+    wchar_t before[16] = {};
+    DWORD size = sizeof before - sizeof(wchar_t);
+    hadValue_ = RegQueryValueExW(key, L"Managed", nullptr, nullptr, reinterpret_cast<BYTE*>(before),
+                                 &size) == ERROR_SUCCESS;
+    before_ = before;
+    RegSetValueExW(key, L"Managed", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"N"),
+                   2 * sizeof(wchar_t));
+    RegCloseKey(key);
+  }
+  static void TearDownTestSuite() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kX11Key, 0, KEY_WRITE, &key) != ERROR_SUCCESS) return;
+    if (hadValue_) {
+      RegSetValueExW(key, L"Managed", 0, REG_SZ, reinterpret_cast<const BYTE*>(before_.c_str()),
+                     static_cast<DWORD>((before_.size() + 1) * sizeof(wchar_t)));
+    } else {
+      RegDeleteValueW(key, L"Managed");
+    }
+    RegCloseKey(key);
+  }
+
+ private:
+  static constexpr const wchar_t* kX11Key = L"Software\\Wine\\X11 Driver";
+  static inline bool hadValue_ = false;
+  static inline std::wstring before_;
+};
+
+TEST_F(OnecStandin, StartsInEachModeAndClosesOnRequest) {
   const struct {
     const wchar_t* arguments;
     const wchar_t* titlePrefix;
@@ -226,7 +263,7 @@ TEST(OnecStandin, StartsInEachModeAndClosesOnRequest) {
   }
 }
 
-TEST(OnecStandin, JournalsThePasswordOnlyAsSetOrEmpty) {
+TEST_F(OnecStandin, JournalsThePasswordOnlyAsSetOrEmpty) {
   StandIn standIn;
   ASSERT_TRUE(standIn.Start(L" config /d\"" + standIn.Base() + L"\" /nИванов И.И. /pсекрет"));
   HWND main = standIn.MainWindow();
@@ -240,7 +277,7 @@ TEST(OnecStandin, JournalsThePasswordOnlyAsSetOrEmpty) {
   EXPECT_EQ(cmdline.substr(cmdline.size() - 5), L"/p***") << cmdline;
 }
 
-TEST(OnecStandin, RefusesABaseFolderThatDoesNotExist) {
+TEST_F(OnecStandin, RefusesABaseFolderThatDoesNotExist) {
   StandIn standIn;
   const std::wstring missing = standIn.Root() + L"нет такой\\";
   ASSERT_TRUE(standIn.Start(L" config /d\"" + missing + L"\""));
@@ -253,7 +290,7 @@ TEST(OnecStandin, RefusesABaseFolderThatDoesNotExist) {
   EXPECT_EQ(standIn.Event(L"refused").Field(L"reason"), L"base_not_found");
 }
 
-TEST(OnecStandin, AnswersTheCommandAtAMenuPosition) {
+TEST_F(OnecStandin, AnswersTheCommandAtAMenuPosition) {
   StandIn standIn;
   standIn.Faults("menu_without_command=1,7\n");
   ASSERT_TRUE(standIn.StartConfigurator());
@@ -301,7 +338,7 @@ void SaveByHand(HWND dialog, const std::wstring& archive, const std::vector<std:
   Click(ChildWithText(dialog, L"BUTTON", L"&Сохранить"));
 }
 
-TEST(OnecStandin, SavesTheMatchingFilesIntoARealZip) {
+TEST_F(OnecStandin, SavesTheMatchingFilesIntoARealZip) {
   StandIn standIn;
   WriteBytes(standIn.Base() + L"1cv7.md", "MainDataContDef");
   WriteBytes(standIn.Base() + L"SC1.DBF", std::string("dbf\0data", 8));
@@ -351,7 +388,7 @@ TEST(OnecStandin, SavesTheMatchingFilesIntoARealZip) {
   EXPECT_EQ(standIn.WaitForExit(), 0u);
 }
 
-TEST(OnecStandin, AComplaintHasNoYesAndItsFirstLineIsTheMessage) {
+TEST_F(OnecStandin, AComplaintHasNoYesAndItsFirstLineIsTheMessage) {
   StandIn standIn;
   standIn.Faults("save_complaint=Недостаточно места на диске\\nКод 112\n");
   ASSERT_TRUE(standIn.StartConfigurator());
@@ -370,7 +407,7 @@ TEST(OnecStandin, AComplaintHasNoYesAndItsFirstLineIsTheMessage) {
   EXPECT_EQ(standIn.WaitForExit(), 0u);
 }
 
-TEST(OnecStandin, LoadsAChangedConfigurationOnlyWhenTheRestructuringIsAccepted) {
+TEST_F(OnecStandin, LoadsAChangedConfigurationOnlyWhenTheRestructuringIsAccepted) {
   StandIn standIn;
   const std::string oldMd = "MainDataContDef{\"1\",\"Торговля\",\"4.11\",\"";
   const std::string newMd = "MainDataContDef{\"1\",\"Торговля\",\"4.12\",\"";
@@ -411,7 +448,7 @@ TEST(OnecStandin, LoadsAChangedConfigurationOnlyWhenTheRestructuringIsAccepted) 
   EXPECT_EQ(standIn.WaitForExit(), 0u);
 }
 
-TEST(OnecStandin, TheMergeWindowsSeventhButtonIsItsOk) {
+TEST_F(OnecStandin, TheMergeWindowsSeventhButtonIsItsOk) {
   StandIn standIn;
   WriteBytes(standIn.Base() + L"1cv7.md", "MainDataContDef old");
   const std::wstring update = standIn.Root() + L"new.md";
@@ -451,7 +488,7 @@ TEST(OnecStandin, TheMergeWindowsSeventhButtonIsItsOk) {
   EXPECT_EQ(standIn.Event(L"close").Field(L"pending"), L"discarded");
 }
 
-TEST(OnecStandin, ARefusedMergeShowsAMessageInsteadOfTheMergeWindow) {
+TEST_F(OnecStandin, ARefusedMergeShowsAMessageInsteadOfTheMergeWindow) {
   StandIn standIn;
   standIn.Faults("merge_refusal=Конфигурации несовместимы\\nобъединение невозможно\n");
   const std::wstring update = standIn.Root() + L"new.md";
@@ -476,7 +513,7 @@ TEST(OnecStandin, ARefusedMergeShowsAMessageInsteadOfTheMergeWindow) {
   EXPECT_EQ(standIn.WaitForExit(), 0u);
 }
 
-TEST(OnecStandin, UnloadsIntoAFileThatKeepsNoPassword) {
+TEST_F(OnecStandin, UnloadsIntoAFileThatKeepsNoPassword) {
   StandIn standIn;
   WriteBytes(standIn.Base() + L"1cv7.md", "MainDataContDef");
   WriteBytes(standIn.Base() + L"SC1.DBF", "dbf");
@@ -525,7 +562,7 @@ TEST(OnecStandin, UnloadsIntoAFileThatKeepsNoPassword) {
   EXPECT_EQ(standIn.WaitForExit(), 0u);
 }
 
-TEST(OnecStandin, AWithheldDialogNeverComes) {
+TEST_F(OnecStandin, AWithheldDialogNeverComes) {
   StandIn standIn;
   standIn.Faults("dialog_never_comes=save\n");
   ASSERT_TRUE(standIn.StartConfigurator());
@@ -539,7 +576,7 @@ TEST(OnecStandin, AWithheldDialogNeverComes) {
   EXPECT_EQ(standIn.WaitForExit(), 0u);
 }
 
-TEST(OnecStandin, CrashesWhereThePlanSays) {
+TEST_F(OnecStandin, CrashesWhereThePlanSays) {
   StandIn standIn;
   standIn.Faults("crash_at=menu\n");
   ASSERT_TRUE(standIn.StartConfigurator());
