@@ -147,8 +147,12 @@ void RunModel::SetPosition(int position) {
 }
 
 void RunModel::SetProgress(int position, int maximum) {
+  const int oldPosition = progressPosition_, oldMaximum = progressMaximum_;
   progressMaximum_ = std::max(0, maximum);
   SetPosition(position);
+  // Painted only when it changes: a wait sets it on every pass.
+  if (progressVisible_ && oldPosition == progressPosition_ && oldMaximum == progressMaximum_)
+    return;
   progressVisible_ = true;
   if (observer_) observer_->ProgressChanged();
 }

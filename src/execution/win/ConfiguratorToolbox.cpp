@@ -1,0 +1,224 @@
+#include "execution/win/ConfiguratorToolbox.h"
+
+#include <functional>
+
+#include "core/Text.h"
+#include "execution/win/MessagePump.h"
+
+namespace vedaris {
+
+namespace {
+
+constexpr int kTextBuffer = 128;  // titles and control texts are read this long, with the end mark
+// Messages sent to the Configurator give up when it hangs, so the run never hangs with it.
+constexpr UINT kSendTimeoutMs = 10000;
+constexpr DWORD kWaitPassMs = 500;
+
+LRESULT SendTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  DWORD_PTR result = 0;
+  if (!SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, kSendTimeoutMs,
+                           &result)) {
+    return 0;
+  }
+  return static_cast<LRESULT>(result);
+}
+
+// A control's text through WM_GETTEXT, which reaches the controls of another process too (their
+// text lives in that process; GetWindowText would give only the window's caption).
+std::wstring ControlText(HWND control) {
+  wchar_t buffer[kTextBuffer] = {};
+  const LRESULT length = SendTo(control, WM_GETTEXT, kTextBuffer, reinterpret_cast<LPARAM>(buffer));
+  return std::wstring(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
+}
+
+// The first direct child of the class (any class for nullptr) that `accept` takes.
+HWND FindChild(HWND dialog, const wchar_t* windowClass, const std::function<bool(HWND)>& accept) {
+  for (HWND child = FindWindowExW(dialog, nullptr, windowClass, nullptr); child;
+       child = FindWindowExW(dialog, child, windowClass, nullptr)) {
+    if (accept(child)) return child;
+  }
+  return nullptr;
+}
+
+HWND FindEmptyChild(HWND dialog, const wchar_t* windowClass) {
+  return FindChild(dialog, windowClass, [](HWND child) { return ControlText(child).empty(); });
+}
+
+HWND FindChildWithText(HWND dialog, const wchar_t* windowClass, const std::wstring& text) {
+  return FindChild(dialog, windowClass,
+                   [&](HWND child) { return EqualsNoCase(ControlText(child), text); });
+}
+
+bool PostClick(HWND dialog, HWND button) {
+  const int id = GetDlgCtrlID(button);
+  if (id == 0) return false;
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+  return true;
+}
+
+struct ContainingSearch {
+  const std::wstring* text;
+  HWND skip;
+  HWND found;
+};
+
+BOOL CALLBACK FindContaining(HWND window, LPARAM data) {
+  auto* search = reinterpret_cast<ContainingSearch*>(data);
+  if (window == search->skip) return TRUE;
+  wchar_t title[kTextBuffer] = {};
+  const int length = GetWindowTextW(window, title, kTextBuffer);
+  if (length > 0 && std::wstring_view(title, length).find(*search->text) != std::wstring::npos) {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND WaitForWindow(RunLog& log, const std::function<HWND()>& find, int timeoutSeconds,
+                   HANDLE process) {
+  auto finish = [&](HWND window) {
+    log.SetStatusText(L"");
+    log.RedrawStatus();
+    return window;
+  };
+  HWND window = find();
+  log.ResetWaitElapsed();
+  if (timeoutSeconds > 0) log.SetStatusText(kWaitingStatus);
+  while (!window) {
+    if (timeoutSeconds > 0) {
+      log.SetProgress(static_cast<int>(log.WaitElapsed()), timeoutSeconds);
+    }
+    log.PausePoint();
+    log.ProcessMessages();
+    if (log.Aborted()) return finish(nullptr);  // "Ожидание..." does not outlive the run
+    if (WaitForProcessOrMessage(process, kWaitPassMs) == ProcessWait::Ended) {
+      log.ReportFailure(2, kConfiguratorLostFailure, true);
+      return finish(nullptr);
+    }
+    if (timeoutSeconds > 0 && log.WaitElapsed() >= timeoutSeconds) {
+      log.ReportFailure(2, kWaitTimedOutFailure, true);
+      return finish(nullptr);
+    }
+    window = find();
+  }
+  return finish(window);
+}
+
+}  // namespace
+
+HWND FindTopWindowContaining(const std::wstring& text, HWND skip) {
+  ContainingSearch search{&text, skip, nullptr};
+  EnumWindows(FindContaining, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND FindWindowTitled(const std::wstring& title) {
+  return FindWindowW(nullptr, title.c_str());
+}
+
+bool PostMenuCommand(HWND window, int menu, int item) {
+  if (!window) return false;
+  const HMENU mainMenu = GetMenu(window);
+  if (!mainMenu) return false;
+  UINT command = 0;
+  if (GetMenuItemCount(mainMenu) == -1) {
+    // Wine gives the handle of another process's menu but no call on it works: ask the window.
+    static const UINT ask = RegisterWindowMessageW(kMenuCommandAtMessage);
+    command = static_cast<UINT>(SendTo(window, ask, static_cast<WPARAM>(menu), item));
+  } else {
+    const HMENU dropDown = GetSubMenu(mainMenu, menu);
+    if (!dropDown) return false;
+    command = GetMenuItemID(dropDown, item);
+    if (command == static_cast<UINT>(-1)) return false;  // no such item, or a drop-down itself
+  }
+  if (command == 0) return false;
+  PostMessageW(window, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+  return true;
+}
+
+bool SetEditText(HWND dialog, const std::wstring& text) {
+  if (!dialog) return false;
+  Sleep(100);
+  const HWND edit = FindEmptyChild(dialog, L"EDIT");
+  if (!edit) return false;
+  SendTo(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  SendTo(dialog, WM_COMMAND, MAKEWPARAM(kOkButtonId, 0x000F), reinterpret_cast<LPARAM>(edit));
+  return true;
+}
+
+bool FillListBox(HWND dialog, const std::wstring& listText) {
+  if (!dialog) return false;
+  Sleep(100);
+  const HWND list = FindEmptyChild(dialog, L"LISTBOX");
+  if (!list) return false;
+  SendTo(list, LB_RESETCONTENT, 0, 0);
+  std::wstring rest = listText;
+  while (!rest.empty()) {
+    const std::wstring item = SplitToken(rest, L",");
+    if (!item.empty()) {
+      SendTo(list, LB_INSERTSTRING, static_cast<WPARAM>(-1),
+             reinterpret_cast<LPARAM>(item.c_str()));
+    }
+  }
+  return true;
+}
+
+bool SetComboText(HWND dialog, const std::wstring& text) {
+  if (!dialog) return false;
+  Sleep(500);
+  const HWND combo = FindEmptyChild(dialog, L"COMBOBOX");
+  if (!combo) return false;
+  SendTo(combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  return true;
+}
+
+bool PressButton(HWND dialog, const std::wstring& caption) {
+  if (!dialog) return false;
+  const HWND button = FindChildWithText(dialog, nullptr, caption);
+  return button && PostClick(dialog, button);
+}
+
+bool PressNthButton(HWND dialog, int n) {
+  if (!dialog) return false;
+  const HWND button = FindNthChild(dialog, L"BUTTON", n);
+  return button && PostClick(dialog, button);
+}
+
+HWND FindNthChild(HWND dialog, const std::wstring& windowClass, int n) {
+  if (!dialog || n < 0) return nullptr;
+  HWND child = FindWindowExW(dialog, nullptr, windowClass.c_str(), nullptr);
+  for (int i = 0; i < n && child; ++i)
+    child = FindWindowExW(dialog, child, windowClass.c_str(), nullptr);
+  return child;
+}
+
+std::wstring GetNthChildText(HWND dialog, const std::wstring& windowClass, int n) {
+  const HWND child = FindNthChild(dialog, windowClass, n);
+  return child ? ControlText(child) : std::wstring();
+}
+
+void PressYesButton(HWND window) {
+  if (!window) return;
+  PostMessageW(window, WM_COMMAND, MAKEWPARAM(kYesButtonId, 0),
+               reinterpret_cast<LPARAM>(GetDlgItem(window, kYesButtonId)));
+}
+
+void SetButtonCheck(HWND dialog, const std::wstring& caption, bool tick) {
+  if (!dialog) return;
+  const HWND button = FindChildWithText(dialog, L"BUTTON", caption);
+  if (button) SendTo(button, BM_SETCHECK, tick ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+HWND WaitForWindowContaining(RunLog& log, const std::wstring& text, int timeoutSeconds,
+                             HANDLE process) {
+  return WaitForWindow(
+      log, [&] { return FindTopWindowContaining(text, nullptr); }, timeoutSeconds, process);
+}
+
+HWND WaitForWindowTitled(RunLog& log, const std::wstring& title, int timeoutSeconds,
+                         HANDLE process) {
+  return WaitForWindow(
+      log, [&] { return FindWindowTitled(title); }, timeoutSeconds, process);
+}
+
+}  // namespace vedaris

@@ -1,0 +1,72 @@
+#pragma once
+
+// Driving the Configurator of 1C:Enterprise from outside through its windows, as a user would:
+// finding its windows by title, choosing main-menu commands, filling its controls and pressing its
+// buttons. Commands to controls travel as WM_COMMAND to the dialog that owns them, as a click
+// would. Controls are direct children of the dialog, found by class ("BUTTON", "EDIT",
+// "LISTBOX", "COMBOBOX", "STATIC") and, where a step names one, by text. Texts are read at most
+// 127 characters long.
+
+#include <windows.h>
+
+#include <string>
+
+#include "execution/RunLog.h"
+
+namespace vedaris {
+
+inline constexpr int kYesButtonId = 6;
+inline constexpr int kOkButtonId = 1;
+// Asked of a window whose main menu cannot be read from this process (Wine keeps menus per
+// process): wParam menu position, lParam item position; the answer is the command, 0 for none.
+inline constexpr const wchar_t* kMenuCommandAtMessage = L"Vedaris.MenuCommandAt";
+
+inline constexpr const wchar_t* kWaitingStatus = L"Ожидание...";
+inline constexpr const wchar_t* kConfiguratorLostFailure = L"Конфигуратор не найден";
+inline constexpr const wchar_t* kWaitTimedOutFailure = L"Истекло время ожидания";
+
+// The first top-level window, hidden ones included, from the top of the window order down, whose
+// title contains `text` (letter case significant), other than `skip`.
+HWND FindTopWindowContaining(const std::wstring& text, HWND skip = nullptr);
+// The top-level window titled exactly so, by the system's own lookup.
+HWND FindWindowTitled(const std::wstring& title);
+
+// Posts the command of the item at `item` of the drop-down menu at `menu` of the window's main
+// menu (both from 0, separators counted). False for no window, no such item or a command 0.
+bool PostMenuCommand(HWND window, int menu, int item);
+
+// Each waits its fixed pause (100 ms, 100 ms, 500 ms) first, then fills the first direct child of
+// its class whose text is empty. False for no dialog or no such child.
+// SetEditText also sends the dialog the edit box's command 000F0001 (OK in the low word), which
+// accepts a file dialog.
+bool SetEditText(HWND dialog, const std::wstring& text);
+// Empties the list box and appends every non-empty item of `listText` cut at the commas (blanks
+// and double quotes belong to the items).
+bool FillListBox(HWND dialog, const std::wstring& listText);
+bool SetComboText(HWND dialog, const std::wstring& text);
+
+// Posts a click of the first direct child whose text equals `caption` (with its & mark, letter
+// case ignored). False for no dialog, no such child or a child without identifier.
+bool PressButton(HWND dialog, const std::wstring& caption);
+// As PressButton for FindNthChild(dialog, "BUTTON", n).
+bool PressNthButton(HWND dialog, int n);
+// The (n+1)-th direct child of the class, or none.
+HWND FindNthChild(HWND dialog, const std::wstring& windowClass, int n);
+// Its text, or "" when there is no such child.
+std::wstring GetNthChildText(HWND dialog, const std::wstring& windowClass, int n);
+// Posts the window the command of its Yes button (6); the outcome is not examined.
+void PressYesButton(HWND window);
+// Ticks or clears the first direct "BUTTON" child with that caption; nothing when there is none.
+void SetButtonCheck(HWND dialog, const std::wstring& caption, bool tick);
+
+// The waits for a Configurator window. A time-out of 0 means none; with one the status bar says
+// "Ожидание..." and the progress display grows towards it. Every pass serves window messages and
+// sleeps on the watched process and the message queue for up to 500 ms, so the execution window
+// answers at once. They give none after an abort (no line), after "Конфигуратор не найден" when
+// the process has ended or is none, and after "Истекло время ожидания"; both failures are fatal.
+HWND WaitForWindowContaining(RunLog& log, const std::wstring& text, int timeoutSeconds,
+                             HANDLE process);
+HWND WaitForWindowTitled(RunLog& log, const std::wstring& title, int timeoutSeconds,
+                         HANDLE process);
+
+}  // namespace vedaris

@@ -1,0 +1,31 @@
+#include "execution/win/MessagePump.h"
+
+namespace vedaris {
+
+void WinMessagePump::ProcessPending() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    if (preTranslate && preTranslate(msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+void WinMessagePump::WaitForMessage() {
+  MsgWaitForMultipleObjectsEx(0, nullptr, kIdleWaitMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+}
+
+ProcessWait WaitForProcessOrMessage(HANDLE process, DWORD milliseconds) {
+  if (!process) return ProcessWait::Ended;
+  const DWORD result =
+      MsgWaitForMultipleObjectsEx(1, &process, milliseconds, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  if (result == WAIT_TIMEOUT) return ProcessWait::TimedOut;
+  if (result == WAIT_OBJECT_0 + 1) return ProcessWait::Message;
+  return ProcessWait::Ended;  // signalled, abandoned or an invalid handle
+}
+
+}  // namespace vedaris

@@ -1,0 +1,36 @@
+#pragma once
+
+// The message loop that runs inside a step's waits, and the message-aware wait on a process.
+
+#include <windows.h>
+
+#include <functional>
+
+#include "execution/RunModel.h"
+
+namespace vedaris {
+
+// Dispatches the thread's waiting messages. `preTranslate`, when set, sees every message first
+// and returns true for one it has handled itself (for example IsDialogMessageW for a window's
+// keyboard navigation). A WM_QUIT is put back for the outermost loop and ends the dispatching.
+class WinMessagePump : public MessagePump {
+ public:
+  void ProcessPending() override;
+  // Sleeps on the queue until input arrives, at most kIdleWaitMs.
+  void WaitForMessage() override;
+
+  std::function<bool(MSG&)> preTranslate;
+
+  static constexpr DWORD kIdleWaitMs = 100;
+};
+
+enum class ProcessWait {
+  Ended,     // the process has ended, or the handle is no valid process
+  TimedOut,  // the time passed
+  Message,   // a window message arrived first; the caller serves it and waits again
+};
+
+// Waits up to `milliseconds` for the process to end, waking at once for any window message.
+ProcessWait WaitForProcessOrMessage(HANDLE process, DWORD milliseconds);
+
+}  // namespace vedaris

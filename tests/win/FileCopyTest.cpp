@@ -1,0 +1,192 @@
+#include "execution/FileCopy.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <winioctl.h>
+
+#include <string>
+#include <vector>
+
+#include "core/CommaList.h"
+#include "execution/RunModel.h"
+#include "execution/win/MessagePump.h"
+#include "execution/win/WinFileSystem.h"
+
+namespace vedaris {
+namespace {
+
+void WriteText(const std::wstring& path, const std::string& text) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE) << path.c_str();
+  DWORD written = 0;
+  WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  CloseHandle(file);
+}
+
+std::string ReadText(const std::wstring& path) {
+  HANDLE file =
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return "<none>";
+  char buffer[256] = {};
+  DWORD read = 0;
+  ReadFile(file, buffer, sizeof(buffer) - 1, &read, nullptr);
+  CloseHandle(file);
+  return std::string(buffer, read);
+}
+
+bool Exists(const std::wstring& path) {
+  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// A junction made the way the system's mklink /j makes one.
+bool MakeJunction(const std::wstring& link, const std::wstring& target) {
+  if (!CreateDirectoryW(link.c_str(), nullptr)) return false;
+  const std::wstring substitute = L"\\??\\" + target;
+  const std::wstring print = target;
+  const WORD substituteBytes = static_cast<WORD>(substitute.size() * sizeof(wchar_t));
+  const WORD printBytes = static_cast<WORD>(print.size() * sizeof(wchar_t));
+  std::vector<BYTE> buffer(8 + 8 + substituteBytes + printBytes + 2 * sizeof(wchar_t));
+  auto word = [&](std::size_t at, WORD value) { memcpy(&buffer[at], &value, sizeof(value)); };
+  const DWORD tag = IO_REPARSE_TAG_MOUNT_POINT;
+  memcpy(&buffer[0], &tag, sizeof(tag));
+  word(4, static_cast<WORD>(buffer.size() - 8));
+  word(8, 0);
+  word(10, substituteBytes);
+  word(12, static_cast<WORD>(substituteBytes + sizeof(wchar_t)));
+  word(14, printBytes);
+  memcpy(&buffer[16], substitute.data(), substituteBytes);
+  memcpy(&buffer[16 + substituteBytes + sizeof(wchar_t)], print.data(), printBytes);
+  HANDLE handle = CreateFileW(link.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  DWORD returned = 0;
+  const bool made =
+      DeviceIoControl(handle, FSCTL_SET_REPARSE_POINT, buffer.data(),
+                      static_cast<DWORD>(buffer.size()), nullptr, 0, &returned, nullptr);
+  CloseHandle(handle);
+  if (!made) RemoveDirectoryW(link.c_str());
+  return made;
+}
+
+// A folder link by whichever means the system allows; false when it allows none.
+bool MakeFolderLink(const std::wstring& link, const std::wstring& target) {
+  if (CreateSymbolicLinkW(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY | 0x2)) {
+    return true;
+  }
+  return MakeJunction(link, target);
+}
+
+class WinFileCopy : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    root = std::wstring(temp) + L"vedaris copy " + std::to_wstring(GetCurrentProcessId()) + L"\\";
+    DeleteTree(fs, root);
+    ASSERT_TRUE(ForceFolders(fs, root));
+    control.SetState(RunState::Running);
+  }
+  void TearDown() override { DeleteTree(fs, root); }
+
+  void Run(const std::wstring& from, const std::wstring& to, const std::wstring& masks) {
+    // The target holds blanks: written as a one-item comma list, as a user must write it.
+    ActionParams action({L"ОткудаКопировать=" + from, L"КудаКопировать=" + WriteCommaList({to}),
+                         L"Файлы=" + masks});
+    RunCopyAction(action, model, fs, [](std::wstring_view text, bool, std::wstring_view) {
+      return std::wstring(text);
+    });
+  }
+  std::vector<std::wstring> Failures() const {
+    std::vector<std::wstring> failures;
+    for (const StepLine& line : model.Lines()) {
+      if (line.image == run_images::kFailure) failures.push_back(line.text);
+    }
+    return failures;
+  }
+
+  std::wstring root;
+  WinFileSystem fs;
+  RunControl control;
+  WinMessagePump pump;
+  RunModel model{control, pump};
+};
+
+TEST_F(WinFileCopy, SubFolderMaskCopiesThatFolderOnlyIntoANewTarget) {
+  const std::wstring src = root + L"Исходная база\\";
+  ASSERT_TRUE(ForceFolders(fs, src + L"ExtForms\\Deep\\"));
+  WriteText(src + L"ExtForms\\a.ert", "a");
+  WriteText(src + L"ExtForms\\Отчет.ert", "b");
+  WriteText(src + L"ExtForms\\Deep\\c.ert", "c");
+  WriteText(src + L"top.ert", "t");
+  const std::wstring dst = root + L"Новая копия\\";
+  Run(src, dst, L"ExtForms\\*.ert");
+  EXPECT_TRUE(Failures().empty());
+  EXPECT_EQ(ReadText(dst + L"ExtForms\\a.ert"), "a");
+  EXPECT_EQ(ReadText(dst + L"ExtForms\\Отчет.ert"), "b");
+  EXPECT_FALSE(Exists(dst + L"ExtForms\\Deep"));
+  EXPECT_FALSE(Exists(dst + L"top.ert"));
+  EXPECT_EQ(model.ProgressMaximum(), 2);
+}
+
+TEST_F(WinFileCopy, MissingSourceAndMaskMatchingNothingAreReported) {
+  const std::wstring src = root + L"src\\";
+  ASSERT_TRUE(ForceFolders(fs, src));
+  WriteText(src + L"a.txt", "a");
+  Run(src, root + L"dst\\", L"*.dbf,*.txt");
+  EXPECT_EQ(Failures(), (std::vector<std::wstring>{L"Файл не найден: " + src}));
+  EXPECT_EQ(ReadText(root + L"dst\\a.txt"), "a");
+
+  model.Reset();
+  control.SetState(RunState::Running);
+  Run(root + L"нет такого", root + L"dst\\", L"*.txt");
+  EXPECT_EQ(Failures(),
+            (std::vector<std::wstring>{L"Не найден каталог: " + root + L"нет такого\\"}));
+  EXPECT_EQ(control.State(), RunState::Running);
+}
+
+TEST_F(WinFileCopy, ReadOnlyTargetFileFailsAloneAndHiddenFilesAreCopied) {
+  const std::wstring src = root + L"src\\", dst = root + L"dst\\";
+  ASSERT_TRUE(ForceFolders(fs, src));
+  ASSERT_TRUE(ForceFolders(fs, dst));
+  WriteText(src + L"locked.txt", "new");
+  WriteText(src + L"hidden.txt", "h");
+  SetFileAttributesW((src + L"hidden.txt").c_str(), FILE_ATTRIBUTE_HIDDEN);
+  WriteText(dst + L"locked.txt", "old");
+  SetFileAttributesW((dst + L"locked.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+  Run(src, dst, L"*.txt");
+  EXPECT_EQ(Failures(), (std::vector<std::wstring>{L"Ошибка копирования"}));
+  EXPECT_EQ(ReadText(dst + L"locked.txt"), "old");
+  EXPECT_EQ(ReadText(dst + L"hidden.txt"), "h");
+}
+
+TEST_F(WinFileCopy, DeleteTreeRemovesReadOnlyFilesAndLinksButNeverWhatTheyPointTo) {
+  const std::wstring keep = root + L"keep\\";
+  ASSERT_TRUE(ForceFolders(fs, keep));
+  WriteText(keep + L"precious.txt", "p");
+  const std::wstring tree = root + L"tree\\";
+  ASSERT_TRUE(ForceFolders(fs, tree + L"sub\\"));
+  WriteText(tree + L"sub\\ro.txt", "r");
+  SetFileAttributesW((tree + L"sub\\ro.txt").c_str(),
+                     FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+  DeleteTree(fs, tree + L"sub");
+  EXPECT_FALSE(Exists(tree + L"sub"));
+
+  ASSERT_TRUE(ForceFolders(fs, tree + L"sub\\"));
+  const std::wstring link = tree + L"sub\\link";
+  if (!MakeFolderLink(link, root + L"keep") || !Exists(link + L"\\precious.txt") ||
+      !fs.IsLink(link)) {
+    GTEST_SKIP() << "this system makes no folder links";
+  }
+  DeleteTree(fs, tree);
+  EXPECT_FALSE(Exists(tree));
+  EXPECT_EQ(ReadText(keep + L"precious.txt"), "p");
+
+  // The folder to delete being a link itself.
+  ASSERT_TRUE(MakeFolderLink(root + L"toplink", root + L"keep"));
+  DeleteTree(fs, root + L"toplink\\");
+  EXPECT_FALSE(Exists(root + L"toplink"));
+  EXPECT_EQ(ReadText(keep + L"precious.txt"), "p");
+}
+
+}  // namespace
+}  // namespace vedaris
