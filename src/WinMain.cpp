@@ -1,6 +1,51 @@
+// The program's entry: the form library, the main window with its settings start, the base
+// selection window, the message loop.
+
 #include <windows.h>
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  MessageBoxW(nullptr, L"Ведарис", L"Ведарис", MB_OK);
-  return 0;
+#include <memory>
+
+#include "app/win/TForm1.h"
+#include "bases/win/TForm6.h"
+#include "platform/win/Registry.h"
+#include "core/Version.h"
+#include "ui/Application.h"
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  using vedaris::ui::Application;
+  try {
+    Application::Initialize(instance);
+    Application::SetTitle(vedaris::kProgramTitle);
+
+    auto form1 = std::make_unique<vedaris::TForm1>();
+    Application::SetMainForm(form1.get());
+    // The settings start; a default.ini that cannot be read is reported before the window shows,
+    // and the program goes on with new settings.
+    try {
+      form1->FormCreate();
+    } catch (...) {
+      Application::HandleException();
+    }
+
+    // Form6, the information base selection window: hidden, it lives until the end. Its
+    // creation reads the registered bases; without it the program still works on its settings.
+    std::unique_ptr<vedaris::TForm6> form6;
+    try {
+      form6 = std::make_unique<vedaris::TForm6>(form1.get(), vedaris::SystemRegistry());
+      form1->SetForm6(form6.get());
+    } catch (...) {
+      Application::HandleException();
+    }
+
+    form1->Show();
+    int exitCode = Application::Run();
+    form1->SetForm6(nullptr);
+    form6.reset();
+    form1.reset();  // FormDestroy
+    return exitCode;
+  } catch (...) {
+    // Start-up failed before the message loop (a window that cannot be created).
+    Application::HandleException();
+    return 1;
+  }
 }

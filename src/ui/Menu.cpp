@@ -137,7 +137,8 @@ void MainMenu::CommandGone(const Command& command) {
 void MainMenu::MeasureItem(MEASUREITEMSTRUCT& measure) const {
   int width = images_ ? images_->Width() : 16;
   int height = images_ ? images_->Height() : 16;
-  measure.itemWidth = static_cast<UINT>(width);
+  // Two pixels on either side keep the picture off the item's text.
+  measure.itemWidth = static_cast<UINT>(width + 4);
   measure.itemHeight = static_cast<UINT>(height);
 }
 

@@ -1,0 +1,133 @@
+#pragma once
+
+// The main window: the action list with its commands, the settings file commands, the list of
+// installed bases and the configuration information. One instance, Form1, lives from program
+// start to exit; closing it ends the program.
+
+#include <memory>
+#include <string>
+
+#include "app/ActionListModel.h"
+#include "app/Settings.h"
+#include "app/win/MainCommands.h"
+#include "ui/Button.h"
+#include "ui/CheckList.h"
+#include "ui/Command.h"
+#include "ui/FileDialog.h"
+#include "ui/Form.h"
+#include "ui/ImageList.h"
+#include "ui/Label.h"
+#include "ui/Menu.h"
+#include "ui/Panel.h"
+#include "ui/SpeedButton.h"
+#include "ui/StatusBar.h"
+#include "ui/ToolBar.h"
+
+namespace vedaris {
+
+class TForm6;
+class WizardModel;
+
+inline constexpr const wchar_t* kContactAddress = L"support@vedaris.ru";
+
+class TForm1 : public ui::Form {
+ public:
+  TForm1();
+  ~TForm1() override;
+
+  // The settings start: the program folder, new settings, then default.ini when it exists. Its
+  // errors (a default.ini that cannot be read) are thrown to the caller, after the window has
+  // taken new settings.
+  void FormCreate();
+
+  // The selection window, created by the program's entry right after this window.
+  void SetForm6(TForm6* form6) { form6_ = form6; }
+
+  // Shared with the execution window, which draws its step lines with these pictures.
+  const ui::ImageList& Images() const { return ImageList1; }
+
+  // Used by the wizard's caller and by tests.
+  void MarkChanged();
+  const ActionListModel& Model() const { return model_; }
+  const Settings& SettingsState() const { return settings_; }
+
+ private:
+  void CreateCommands();
+  void CreateComponents();
+  void CreateMenu();
+
+  void LoadSettings(const std::wstring& path);
+  void ShowTitle();
+  void FillList();
+  void ApplySelectionStates();
+  bool AskToSave(const wchar_t* caption);
+  void SaveTo(const std::wstring& path);
+  void RunJobs(const JobList& jobs);
+  bool ShowWizard(WizardModel& wizard);
+
+  bool FormCloseQuery();
+  void ActionListClick();
+  void ActionListDrawItem(const ui::DrawItemArgs& args);
+  void ActionListClickCheck(int index);
+
+  void ActionNewExecute();
+  void ActionSaveExecute();
+  void ActionSaveAsExecute();
+  void ActionLoadExecute();
+  void ActionInsertExecute();
+  void ActionChangeExecute();
+  void ActionDeleteExecute();
+  void ActionSelectAllExecute(const ui::Command& command);
+  void ActionMirrorExecute();
+  void ActionMoveUpExecute();
+  void ActionMoveDownExecute();
+  void ActionRunExecute();
+  void ActionRunSelectedExecute();
+  void ActionRunAllExecute();
+  void Run1CExecute();
+  void ActionGetInfoExecute();
+  void N10Click();
+  void LinkLabelClick();
+
+  Settings settings_;
+  ActionListModel model_;
+  TForm6* form6_ = nullptr;
+
+  ui::ImageList ImageList1;
+  ui::ImageList PanelImages;
+
+  // ActionList1
+  ui::Command ActionNew{kCmdActionNew};
+  ui::Command ActionSave{kCmdActionSave};
+  ui::Command ActionLoad{kCmdActionLoad};
+  ui::Command ActionSaveAs{kCmdActionSaveAs};
+  ui::Command ActionInsert{kCmdActionInsert};
+  ui::Command ActionChange{kCmdActionChange};
+  ui::Command ActionDelete{kCmdActionDelete};
+  ui::Command ActionSelectAll{kCmdActionSelectAll};
+  ui::Command ActionDeselectAll{kCmdActionDeselectAll};
+  ui::Command ActionMirror{kCmdActionMirror};
+  ui::Command ActionMoveUp{kCmdActionMoveUp};
+  ui::Command ActionMoveDown{kCmdActionMoveDown};
+  ui::Command ActionRun{kCmdActionRun};
+  ui::Command ActionRunSelected{kCmdActionRunSelected};
+  ui::Command ActionRunAll{kCmdActionRunAll};
+  ui::Command Run1C{kCmdRun1C};
+  ui::Command ActionGetInfo{kCmdActionGetInfo};
+
+  ui::MainMenu MainMenu1;
+  ui::ToolBar ToolBar1;
+  ui::GroupBox GroupBox1;
+  ui::Panel Panel1;
+  ui::SpeedButton PanelButtons[8];
+  ui::CheckList ActionList;
+  ui::Label AuthorLabel;
+  ui::LinkLabel MailLabel;
+  ui::StatusBar StatusBar1;
+  ui::FileDialog OpenDialog1;
+};
+
+// The one main window; null before its creation and after its destruction.
+extern TForm1* Form1;
+
+}  // namespace vedaris
