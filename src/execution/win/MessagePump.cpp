@@ -28,4 +28,12 @@ ProcessWait WaitForProcessOrMessage(HANDLE process, DWORD milliseconds) {
   return ProcessWait::Ended;  // signalled, abandoned or an invalid handle
 }
 
+bool WaitForProcessEnd(RunLog& log, HANDLE process) {
+  for (;;) {
+    if (WaitForProcessOrMessage(process, 500) == ProcessWait::Ended) return true;
+    if (log.PausePoint()) return false;
+    log.ProcessMessages();
+  }
+}
+
 }  // namespace vedaris

@@ -33,4 +33,9 @@ enum class ProcessWait {
 // Waits up to `milliseconds` for the process to end, waking at once for any window message.
 ProcessWait WaitForProcessOrMessage(HANDLE process, DWORD milliseconds);
 
+// A step's wait for a program it started (a closing Configurator, an application the action
+// waits for): passes of up to 500 ms on the process, with a pause point and the window messages
+// after each. True when the process has ended (or none was started), false after an abort.
+bool WaitForProcessEnd(RunLog& log, HANDLE process);
+
 }  // namespace vedaris
