@@ -84,6 +84,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
+  // A slow shutdown: the window is gone, the process lingers.
+  DelayIfPlanned(L"close");
   Journal(L"exit", {{L"code", L"0"}});
   return 0;
 }

@@ -174,6 +174,7 @@ void MainWindow::RunQueued(unsigned command) {
   }
   busy_ = true;
   try {
+    DelayIfPlanned(L"menu");
     switch (command) {
       case kCmdSaveData:
         RunSaveData(session_);
