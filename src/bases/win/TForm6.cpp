@@ -20,19 +20,6 @@ TForm6* Form6 = nullptr;
 
 namespace {
 
-// Command identifiers of the window's one table.
-enum : WORD {
-  kCmdReadOne = 601,
-  kCmdReadAll,
-  kCmdRefresh,
-  kCmdUnmarkAll,
-  kCmdMarkAll,
-  kCmdInvertMarks,
-  kCmdAdd,
-  kCmdChange,
-  kCmdDelete,
-  kCmdStart,
-};
 
 constexpr int kProgressWidth = 199;
 constexpr int kProgressHeight = 15;
@@ -88,12 +75,12 @@ TForm6::TForm6(ui::Form* owner, Registry& registry)
       ToolButton10(kCmdChange),
       ToolButton12(kCmdDelete),
       ToolButton13(kCmdStart) {
-  Create({.caption = L"Выбор информационной базы",
-          .clientWidth = 641,
-          .clientHeight = 473,
-          .border = ui::BorderStyle::Dialog,
-          .font = {L"Tahoma", ui::PointsToPixels(8)},
-          .position = ui::FormPosition::OwnerCenter},
+  Create(ui::FormSpec()
+             .Caption(L"Выбор информационной базы")
+             .ClientSize(641, 473)
+             .Border(ui::BorderStyle::Dialog)
+             .Font(L"Tahoma", ui::PointsToPixels(8))
+             .Position(ui::FormPosition::OwnerCenter),
          owner);
   ui::FontSpec bold = FormFontSpec();
   bold.bold = true;

@@ -35,6 +35,20 @@ class Registry;
 // base.
 class TForm6 : public ui::Form, private BaseListAsker {
  public:
+  // The window's commands (ToolButton1 ... ToolButton13), for WM_COMMAND and ExecuteCommand.
+  enum : WORD {
+    kCmdReadOne = 601,
+    kCmdReadAll,
+    kCmdRefresh,
+    kCmdUnmarkAll,
+    kCmdMarkAll,
+    kCmdInvertMarks,
+    kCmdAdd,
+    kCmdChange,
+    kCmdDelete,
+    kCmdStart,
+  };
+
   TForm6(ui::Form* owner, Registry& registry);
   ~TForm6() override;
 
@@ -67,6 +81,8 @@ class TForm6 : public ui::Form, private BaseListAsker {
   std::wstring BaseTitle(const std::wstring& path) const { return list_->BaseTitle(path); }
   // Rebuilds the grid from the list and applies the command rule.
   void FillGrid();
+
+  ui::Grid& ListGrid() { return List; }
 
   // The file dialog for the 1C:Enterprise executable, shared with the action steps.
   ui::FileDialog OpenDialog1;

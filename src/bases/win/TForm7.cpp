@@ -13,12 +13,12 @@ namespace vedaris {
 // | Путь:     [Edit2                             ][...] [ Отмена ] |  dialog border
 // +---------------------------------------------------------------+
 TForm7::TForm7(ui::Form* owner) {
-  Create({.caption = L"Регистрация информационной базы",
-          .clientWidth = 379,
-          .clientHeight = 66,
-          .border = ui::BorderStyle::Dialog,
-          .font = {L"Tahoma", ui::PointsToPixels(8)},
-          .position = ui::FormPosition::OwnerCenter},
+  Create(ui::FormSpec()
+             .Caption(L"Регистрация информационной базы")
+             .ClientSize(379, 66)
+             .Border(ui::BorderStyle::Dialog)
+             .Font(L"Tahoma", ui::PointsToPixels(8))
+             .Position(ui::FormPosition::OwnerCenter),
          owner);
   Label1.Create(*this, {8, 8, 56, 13}, L"Название:");
   Edit1.Create(*this, {66, 5, 223, 21});
