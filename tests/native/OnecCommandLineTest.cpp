@@ -82,7 +82,7 @@ TEST(OnecCommandLine, MasksEveryPasswordAndNothingElse) {
        L"\"C:\\1C\\1cv7.exe\" config /d\"C:\\B\\\" /nA /p***"},
       {L"\"C:\\1C\\1cv7.exe\" enterprise /P top secret /M /pagain",
        L"\"C:\\1C\\1cv7.exe\" enterprise /P*** /M /p***"},
-      // A "/p" inside the quoted base path is part of the path, not a password.
+      // A "/p" inside the quoted base path belongs to the path, not a password.
       {L"1cv7.exe config /d\"C:\\x /pub\\\"", L"1cv7.exe config /d\"C:\\x /pub\\\""},
       // The program's own folder may look like a switch.
       {L"\"C:\\a /pX\\1cv7.exe\" config", L"\"C:\\a /pX\\1cv7.exe\" config"},

@@ -28,7 +28,7 @@ struct CommandLine {
   std::vector<std::pair<std::size_t, std::size_t>> passwordSpans;
 };
 
-// The part of a whole process command line that follows the program's own name (quoted or not).
+// What follows, in a whole process command line, the program's own name (quoted or not).
 std::wstring_view ArgumentsPart(std::wstring_view rawCommandLine);
 
 CommandLine ParseCommandLine(std::wstring_view arguments);
