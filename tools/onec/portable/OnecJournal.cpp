@@ -89,8 +89,8 @@ std::wstring FormatTimestamp(std::uint64_t fileTime) {
   const unsigned month = mp < 10 ? mp + 3 : mp - 9;
   if (month <= 2) ++year;
   wchar_t buffer[40];
-  std::swprintf(buffer, 40, L"%04lld-%02u-%02u %02u:%02u:%02u.%03u", year, month, day,
-                secondOfDay / 3600, secondOfDay / 60 % 60, secondOfDay % 60,
+  std::swprintf(buffer, 40, L"%04d-%02u-%02u %02u:%02u:%02u.%03u", static_cast<int>(year), month,
+                day, secondOfDay / 3600, secondOfDay / 60 % 60, secondOfDay % 60,
                 static_cast<unsigned>(ms % 1000));
   return buffer;
 }
