@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -148,6 +149,120 @@ TEST_F(SelectBaseTest, ShowingRefreshesTheListAndKeepsTheCurrentBase) {
                                                      L"Пустая", L"Склад", L"Филиал"}));
   EXPECT_EQ(form_->ListGrid().Row(), RowOf(L"Склад"));
   form_->Hide();
+}
+
+}  // namespace
+}  // namespace vedaris
+
+namespace vedaris {
+namespace {
+
+// Answers the dialogs that a command opens inside its own modal loop: a thread timer runs the
+// steps one after the other, each when its window has come up.
+class DialogScript {
+ public:
+  using Step = std::function<bool()>;  // true when done; false: try again at the next tick
+  explicit DialogScript(std::vector<Step> steps) : steps_(std::move(steps)) {
+    current_ = this;
+    timer_ = SetTimer(nullptr, 0, 50, &DialogScript::Tick);
+  }
+  ~DialogScript() {
+    KillTimer(nullptr, timer_);
+    current_ = nullptr;
+  }
+  bool Finished() const { return next_ == steps_.size(); }
+
+ private:
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    DialogScript* script = current_;
+    if (!script || script->Finished()) return;
+    if (++script->ticks_ > 400) {  // give up after a long while rather than hang the suite
+      script->next_ = script->steps_.size();
+      return;
+    }
+    if (script->steps_[script->next_]()) ++script->next_;
+  }
+
+  static inline DialogScript* current_ = nullptr;
+  std::vector<Step> steps_;
+  std::size_t next_ = 0;
+  int ticks_ = 0;
+  UINT_PTR timer_ = 0;
+};
+
+HWND Dialog(const wchar_t* title) {
+  HWND window = FindWindowW(nullptr, title);
+  return window && IsWindowVisible(window) ? window : nullptr;
+}
+
+HWND ChildByClass(HWND parent, const wchar_t* className, int index) {
+  HWND child = nullptr;
+  for (int i = 0; i <= index; ++i) child = FindWindowExW(parent, child, className, nullptr);
+  return child;
+}
+
+std::wstring TextOf(HWND window) {
+  wchar_t text[512] = {};
+  GetWindowTextW(window, text, 512);
+  return text;
+}
+
+void ClickButton(HWND parent, const wchar_t* caption) {
+  if (HWND button = FindWindowExW(parent, nullptr, L"Button", caption))
+    SendMessageW(button, BM_CLICK, 0, 0);
+}
+
+constexpr wchar_t kRegistration[] = L"Регистрация информационной базы";
+
+TEST_F(SelectBaseTest, RegisteringReopensOnATakenPathAndAddsTheTrailingBackslash) {
+  form_->SelectBase(form_->Grid().Rows()[RowOf(L"Склад")].base);
+  std::wstring proposedTitle, proposedPath;
+  bool focusOnPath = false;
+  DialogScript script({
+      [&] {  // the proposal: a free default title and the selected base's path
+        HWND dialog = Dialog(kRegistration);
+        if (!dialog) return false;
+        proposedTitle = TextOf(ChildByClass(dialog, L"Edit", 0));
+        proposedPath = TextOf(ChildByClass(dialog, L"Edit", 1));
+        ClickButton(dialog, L"OK");
+        return true;
+      },
+      [&] {  // that path is taken: the dialog is back with the focus on the path
+        HWND dialog = Dialog(kRegistration);
+        if (!dialog) return false;
+        HWND path = ChildByClass(dialog, L"Edit", 1);
+        focusOnPath = GetFocus() == path;
+        SetWindowTextW(path, L"D:\\Bases\\Shop");
+        ClickButton(dialog, L"OK");
+        return true;
+      },
+  });
+  ASSERT_TRUE(form_->ExecuteCommand(TForm6::kCmdAdd));
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(proposedTitle, L"Информационная База #1");
+  EXPECT_EQ(proposedPath, root_ + L"Склад\\");
+  EXPECT_TRUE(focusOnPath);
+  EXPECT_EQ(registry_.StringValue(RegistryRoot::CurrentUser, kTitlesKey, L"D:\\Bases\\Shop\\"),
+            L"Информационная База #1");
+  EXPECT_GE(RowOf(L"Информационная База #1"), 1);
+}
+
+TEST_F(SelectBaseTest, DeletingAsksAndRemovesTheBase) {
+  form_->SelectBase(form_->Grid().Rows()[RowOf(L"Склад")].base);
+  std::wstring question;
+  DialogScript script({[&] {
+    HWND box = Dialog(L"Удаление");
+    if (!box) return false;
+    question = TextOf(GetDlgItem(box, 0xFFFF));  // the message box's text
+    SendMessageW(box, WM_COMMAND, IDYES, 0);
+    return true;
+  }});
+  ASSERT_TRUE(form_->ExecuteCommand(TForm6::kCmdDelete));
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(question, L"Удалить \"Склад\"?");
+  EXPECT_EQ(registry_.StringValue(RegistryRoot::CurrentUser, kTitlesKey, root_ + L"Склад\\"),
+            std::nullopt);
+  EXPECT_EQ(RowOf(L"Склад"), -1);
 }
 
 }  // namespace
