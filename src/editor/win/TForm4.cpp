@@ -375,6 +375,18 @@ void TForm4::ShowStep() {
   Steps.SetActivePage(step);
   btnBack.SetEnabled(model_.BackEnabled());
   UpdateNextCaption();
+  // Enter in a field of the page just left keeps the focus there, on a hidden control: move it
+  // to the first control of the page on show.
+  HWND focus = GetFocus();
+  if (focus && IsChild(Handle(), focus) && !IsWindowVisible(focus)) {
+    HWND page = Steps.Page(step).Handle();
+    HWND first = GetNextDlgTabItem(page, nullptr, FALSE);
+    if (first && IsChild(page, first)) {
+      ::SetFocus(first);
+    } else {
+      btnNext.SetFocus();
+    }
+  }
 }
 
 void TForm4::UpdateNextCaption() {

@@ -1,0 +1,228 @@
+// The new-action wizard from the main window: adding and changing actions through its pages, as
+// the settings file stores them afterwards.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/win/MainCommands.h"
+#include "driver/Driver.h"
+
+namespace vedaris::e2e {
+namespace {
+
+constexpr const wchar_t* kNewCaption = L"НОВОЕ ДЕЙСТВИЕ";
+
+// One action of each settings file below; the passwords are plain, as a hand-written file holds
+// them.
+constexpr const wchar_t* kCopyIni =
+    L"[ДЕЙСТВИЯ]\r\nДействие1=Копия форм\r\n"
+    L"[Действие1]\r\nТипДействия=1\r\nОткудаКопировать=C:\\Формы\\\r\nКудаКопировать=%БАЗЫ%\r\n"
+    L"Файлы=*.ert,*.txt\r\n";
+constexpr const wchar_t* kUnloadIni =
+    L"[ДЕЙСТВИЯ]\r\nДействие1=Выгрузка\r\n"
+    L"[Действие1]\r\nТипДействия=0\r\nРежим=1\r\nПуть1С=%ПУТЬ1С%\r\nПутьДоКонфигурации=%БАЗЫ%\r\n"
+    L"Пользователь=\r\nПароль=\r\nМонопольно=1\r\nРежимСохранения=2\r\n"
+    L"ПутьДоАрхива=C:\\Архив\\база.zip\r\nСписокПользователей=1\r\nПарольНаАрхив=Тайна7\r\n";
+
+class WizardTest : public ProgramTest {
+ protected:
+  // Starts the program on the given default.ini and waits for its main window.
+  void Start(const wchar_t* ini) {
+    WriteDefaultIni(ini);
+    StartProgram();
+    main_ = WaitForMainWindow();
+    ASSERT_NE(main_, nullptr);
+    list_ = FindChild(main_, L"ListBox");
+    ASSERT_NE(list_, nullptr);
+  }
+
+  // Opens the wizard with a main window command and waits for it by its caption.
+  HWND Open(WORD command, const std::wstring& caption) {
+    EXPECT_TRUE(PostCommand(main_, command));
+    HWND wizard = WaitForWindow(caption);
+    EXPECT_NE(wizard, nullptr) << "мастер не открылся: " << Narrow(caption);
+    return wizard;
+  }
+
+  // The wizard's controls of a class on the page on show, in their order on the page.
+  static std::vector<HWND> Shown(HWND wizard, const wchar_t* className) {
+    std::vector<HWND> shown;
+    for (HWND child : FindChildren(wizard, className))
+      if (IsShown(child)) shown.push_back(child);
+    return shown;
+  }
+
+  // Waits until the page with this heading is on show.
+  static bool OnPage(HWND wizard, const std::wstring& heading) {
+    return WaitUntil([&] {
+      for (HWND label : Shown(wizard, L"Static"))
+        if (WindowText(label) == heading) return true;
+      return false;
+    });
+  }
+
+  static HWND ShownButton(HWND wizard, const std::wstring& caption) {
+    for (HWND button : Shown(wizard, L"Button"))
+      if (WithoutMnemonic(WindowText(button)) == caption) return button;
+    return nullptr;
+  }
+
+  static bool Press(HWND wizard, const std::wstring& caption) {
+    HWND button = ShownButton(wizard, caption);
+    return button && Click(button);
+  }
+
+  // Saves the settings into default.ini (the current file) and gives the lines of one section.
+  std::vector<std::wstring> SavedSection(const std::wstring& section) {
+    EXPECT_TRUE(PostCommand(main_, kCmdActionSave));
+    EXPECT_TRUE(WaitForTitle(main_, L"Ведарис v1.15.1 [default.ini]"));
+    std::vector<std::wstring> lines;
+    std::optional<std::wstring> text = ReadProgramFile(L"default.ini");
+    if (!text) return lines;
+    bool inside = false;
+    std::size_t start = 0;
+    while (start < text->size()) {
+      std::size_t end = text->find(L"\r\n", start);
+      if (end == std::wstring::npos) end = text->size();
+      std::wstring line = text->substr(start, end - start);
+      start = end + 2;
+      if (!line.empty() && line.front() == L'[') {
+        inside = line == L"[" + section + L"]";
+      } else if (inside && !line.empty()) {
+        lines.push_back(line);
+      }
+    }
+    return lines;
+  }
+
+  HWND main_ = nullptr;
+  HWND list_ = nullptr;
+};
+
+TEST_F(WizardTest, AddsCopyActionWithInitialValuesInOneFinish) {
+  Start(kCopyIni);
+  HWND wizard = Open(kCmdActionInsert, kNewCaption);
+  ASSERT_NE(wizard, nullptr);
+  ASSERT_TRUE(OnPage(wizard, L"Выберите тип действия"));
+  EXPECT_FALSE(IsEnabled(ShownButton(wizard, L"< Назад")));
+
+  ASSERT_TRUE(Click(FindChild(wizard, L"Button", L"Копировать файлы")));
+  ASSERT_TRUE(Press(wizard, L"Далее >"));
+  ASSERT_TRUE(OnPage(wizard, L"Копирование файлов"));
+  EXPECT_TRUE(IsEnabled(ShownButton(wizard, L"< Назад")));
+  Shot(L"copy-page");
+  ASSERT_TRUE(Press(wizard, L"Готово"));
+  ASSERT_TRUE(WaitForWindowGone(wizard));
+
+  EXPECT_TRUE(WaitForTitle(main_, L"Ведарис v1.15.1 [default.ini] *"));
+  EXPECT_EQ(ListItems(list_), (std::vector<std::wstring>{L"Копия форм", L"Новое действие"}));
+  EXPECT_EQ(ListChecks(list_), (std::vector<bool>{false, false}));
+  EXPECT_EQ(SavedSection(L"Действие2"),
+            (std::vector<std::wstring>{
+                L"ТипДействия=1", L"ОткудаКопировать=%ПУТЬ%", L"КудаКопировать=%БАЗЫ%",
+                L"Файлы=v7plus.*,EXTFORMS\\*.*,EXTFORMS\\PrnForms\\*.*,EXTFORMS\\Equip\\*.*,"
+                L"EXTFORMS\\Calendar\\*.*,EXTFORMS\\Rp06*.*\\*.*,EXTFORMS\\Rp07*.*\\*.*,"}));
+}
+
+TEST_F(WizardTest, ChangesCopyActionIntoApplicationAction) {
+  Start(kCopyIni);
+  ASSERT_TRUE(ClickListItem(list_, 0));
+  HWND wizard = Open(kCmdActionChange, L"Копия форм");
+  ASSERT_NE(wizard, nullptr);
+  ASSERT_TRUE(OnPage(wizard, L"Выберите тип действия"));
+  ASSERT_EQ(Shown(wizard, L"Edit").size(), 1u);
+  EXPECT_EQ(WindowText(Shown(wizard, L"Edit")[0]), L"Копия форм");
+
+  ASSERT_TRUE(Click(FindChild(wizard, L"Button", L"Запустить внешнее приложение")));
+  ASSERT_TRUE(Press(wizard, L"Далее >"));
+  ASSERT_TRUE(OnPage(wizard, L"Запуск внешнего приложения"));
+  // An empty program path stops the wizard on its page.
+  ASSERT_TRUE(Press(wizard, L"Готово"));
+  HWND box = WaitForMessageBox(L"Запуск приложения");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(MessageBoxText(box), L"Укажите путь до приложения!");
+  ASSERT_TRUE(PressDialogButton(box, IDOK));
+  ASSERT_TRUE(WaitForWindowGone(box));
+  ASSERT_TRUE(OnPage(wizard, L"Запуск внешнего приложения"));
+
+  std::vector<HWND> fields = Shown(wizard, L"Edit");  // Путь, Параметры
+  ASSERT_EQ(fields.size(), 2u);
+  ASSERT_TRUE(SetText(fields[0], L"C:\\Tools\\sync.exe"));
+  ASSERT_TRUE(SetText(fields[1], L" /q"));
+  ASSERT_TRUE(Press(wizard, L"Готово"));
+  ASSERT_TRUE(WaitForWindowGone(wizard));
+
+  EXPECT_TRUE(WaitForTitle(main_, L"Ведарис v1.15.1 [default.ini] *"));
+  EXPECT_EQ(ListItems(list_), std::vector<std::wstring>{L"Копия форм"});
+  EXPECT_EQ(SavedSection(L"Действие1"),
+            (std::vector<std::wstring>{L"ТипДействия=2", L"ПутьДоПриложения=C:\\Tools\\sync.exe",
+                                       L"ПараметрыЗапуска= /q", L"ОжидатьОкончания=0"}));
+}
+
+TEST_F(WizardTest, CancelledChangeLeavesTheActionAsItWas) {
+  Start(kCopyIni);
+  const std::vector<std::wstring> before = SavedSection(L"Действие1");
+  ASSERT_EQ(before.size(), 4u);
+  ASSERT_TRUE(ClickListItem(list_, 0));
+  HWND wizard = Open(kCmdActionChange, L"Копия форм");
+  ASSERT_NE(wizard, nullptr);
+  ASSERT_TRUE(OnPage(wizard, L"Выберите тип действия"));
+  ASSERT_TRUE(SetText(Shown(wizard, L"Edit").at(0), L"Другое имя"));
+  ASSERT_TRUE(Click(FindChild(wizard, L"Button", L"Обновление регламентных отчетов отчетов")));
+  ASSERT_TRUE(Press(wizard, L"Далее >"));
+  ASSERT_TRUE(OnPage(wizard, L"Обновление отчетов"));
+  ASSERT_TRUE(Press(wizard, L"Отмена"));
+  ASSERT_TRUE(WaitForWindowGone(wizard));
+
+  Pause(200);
+  EXPECT_EQ(WindowText(main_), L"Ведарис v1.15.1 [default.ini]");
+  EXPECT_EQ(ListItems(list_), std::vector<std::wstring>{L"Копия форм"});
+  EXPECT_EQ(SavedSection(L"Действие1"), before);
+}
+
+TEST_F(WizardTest, ReopenedUnloadActionShowsItsPasswordInBothFields) {
+  Start(kUnloadIni);
+  ASSERT_TRUE(ClickListItem(list_, 0));
+  HWND wizard = Open(kCmdActionChange, L"Выгрузка");
+  ASSERT_NE(wizard, nullptr);
+  ASSERT_TRUE(OnPage(wizard, L"Выберите тип действия"));
+  ASSERT_TRUE(Press(wizard, L"Далее >"));
+  ASSERT_TRUE(OnPage(wizard, L"Запустить 1С:Предприятие"));
+  ASSERT_TRUE(Press(wizard, L"Далее >"));
+  ASSERT_TRUE(OnPage(wizard, L"Резервное копирование базы данных"));
+  ASSERT_TRUE(Press(wizard, L"Далее >"));
+  ASSERT_TRUE(OnPage(wizard, L"Выгрузка данных"));
+
+  // Выгрузить в, Пароль ZIP, Повтор пароля: both password fields masked, both filled.
+  std::vector<HWND> fields = Shown(wizard, L"Edit");
+  ASSERT_EQ(fields.size(), 3u);
+  EXPECT_EQ(WindowText(fields[0]), L"C:\\Архив\\база.zip");
+  for (HWND password : {fields[1], fields[2]}) {
+    EXPECT_TRUE(GetWindowLongW(password, GWL_STYLE) & ES_PASSWORD);
+    EXPECT_EQ(SendMessageW(password, EM_GETPASSWORDCHAR, 0, 0), L'*');
+    EXPECT_EQ(SendMessageW(password, WM_GETTEXTLENGTH, 0, 0), 6);
+  }
+  Shot(L"unload-page");
+
+  // The page passes its check unchanged: the next page comes without a message.
+  ASSERT_TRUE(Press(wizard, L"Далее >"));
+  ASSERT_TRUE(OnPage(wizard, L"Обновление конфигурации"));
+  EXPECT_FALSE(HasWindow(L"Выгрузка данных"));
+  ASSERT_TRUE(Press(wizard, L"Готово"));
+  ASSERT_TRUE(WaitForWindowGone(wizard));
+
+  // Stored again with its one archive password, protected: never in the clear.
+  std::vector<std::wstring> saved = SavedSection(L"Действие1");
+  ASSERT_EQ(saved.size(), 11u);
+  EXPECT_EQ(saved[7], L"РежимСохранения=2");
+  EXPECT_EQ(saved[8], L"ПутьДоАрхива=C:\\Архив\\база.zip");
+  EXPECT_EQ(saved[9], L"СписокПользователей=1");
+  ASSERT_EQ(saved[10].rfind(L"ПарольНаАрхив=", 0), 0u);
+  EXPECT_NE(saved[10], L"ПарольНаАрхив=Тайна7");
+  EXPECT_EQ(saved[10].find(L"Тайна7"), std::wstring::npos);
+}
+
+}  // namespace
+}  // namespace vedaris::e2e
