@@ -33,11 +33,6 @@ MainMenu::~MainMenu() {
 int MainMenu::AddPopup(std::wstring_view caption) {
   HMENU popup = CreatePopupMenu();
   if (!popup) throw vedaris::Error(L"Не удалось создать меню");
-  MENUINFO info{};
-  info.cbSize = sizeof(info);
-  info.fMask = MIM_STYLE;
-  info.dwStyle = MNS_CHECKORBMP;
-  SetMenuInfo(popup, &info);
   std::wstring text(caption);
   AppendMenuW(menu_.Get(), MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup), text.c_str());
   popups_.push_back(popup);
@@ -54,10 +49,10 @@ void MainMenu::InsertItem(HMENU popup, WORD id, const std::wstring& text, int im
   info.dwTypeData = const_cast<wchar_t*>(text.c_str());
   info.fState = enabled ? MFS_ENABLED : MFS_GRAYED;
   info.dwItemData = static_cast<ULONG_PTR>(imageIndex + 1);  // 0: no image
-  if (imageIndex >= 0) {
-    info.fMask |= MIIM_BITMAP;
-    info.hbmpItem = HBMMENU_CALLBACK;
-  }
+  // Every item gets the picture slot, also one without a picture: Wine places the shortcut
+  // column by the items' widths and counts the slot only where it is present.
+  info.fMask |= MIIM_BITMAP;
+  info.hbmpItem = HBMMENU_CALLBACK;
   InsertMenuItemW(popup, GetMenuItemCount(popup), TRUE, &info);
 }
 
