@@ -26,6 +26,9 @@ bool FileDialog::Execute(Form* owner, FileDialogKind kind) {
   std::vector<wchar_t> buffer(kBufferSize, L'\0');
   fileName.copy(buffer.data(), std::min(fileName.size(), kBufferSize - 1));
   std::wstring filterText = DialogFilter(filter);
+  // Another user of the dialog set other filters: the kept index means nothing for them.
+  if (filter != usedFilter_) filterIndex = 1;
+  usedFilter_ = filter;
 
   OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof(ofn);

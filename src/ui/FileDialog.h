@@ -29,6 +29,9 @@ class FileDialog {
 
   // The filter in the form the dialog takes: items separated by NUL, ending with two NULs.
   static std::wstring DialogFilter(std::wstring_view filter);
+
+ private:
+  std::wstring usedFilter_;  // the filter filterIndex belongs to
 };
 
 }  // namespace vedaris::ui

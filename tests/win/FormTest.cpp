@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -101,29 +102,55 @@ TEST_F(FormTest, EnterAndEscPressTheDefaultAndCancelButtons) {
 TEST_F(FormTest, DisabledCommandDoesNothingWhicheverWayItIsInvoked) {
   int runs = 0;
   Command probe(kCmdProbe);
-  probe.Setup(L"Проба", L"Подсказка", -1, {}, false);
+  probe.Setup(L"Проба", L"Подсказка", 0, Ctrl('P'), false);
   probe.onExecute = [&](Command&) { ++runs; };
   form_.AddCommand(probe);
-  Button bound;
-  bound.Create(form_, {8, 8, 75, 25}, L"");
-  bound.SetCommand(probe);
-  EXPECT_FALSE(bound.Enabled());
-  EXPECT_EQ(bound.Text(), L"Проба");
+  ImageList images;
+  images.Add(std::vector<std::uint32_t>(16 * 16, 0xFF336699u));
+  Button button;
+  button.Create(form_, {8, 8, 75, 25}, L"");
+  button.SetCommand(probe);
+  SpeedButton speed;
+  speed.Create(form_, {90, 8, 30, 22});
+  speed.SetImage(&images, 0);
+  speed.SetCommand(probe);
+  ToolBar bar;
+  bar.Create(form_, {0, 40, 240, 30}, &images);
+  bar.AddButton(probe);
+  MainMenu menu;
+  menu.SetImages(&images);
+  menu.AddItem(menu.AddPopup(L"&Меню"), probe);
+  form_.SetMenu(menu);
 
-  EXPECT_FALSE(probe.Execute());
-  bound.Click();
-  PostMessageW(form_.Handle(), WM_COMMAND, kCmdProbe, 0);
-  PostMessageW(Ok.Handle(), BM_CLICK, 0, 0);
-  EXPECT_EQ(ShowModalGuarded(), kModalOk);
+  // Every way in: the command itself, a click on each bound control, the menu's WM_COMMAND.
+  auto invokeAll = [&] {
+    probe.Execute();
+    button.Click();
+    PostMessageW(button.Handle(), BM_CLICK, 0, 0);
+    PostMessageW(speed.Handle(), BM_CLICK, 0, 0);
+    PostMessageW(form_.Handle(), WM_COMMAND, MAKEWPARAM(kCmdProbe, 0), 0);      // menu item
+    PostMessageW(form_.Handle(), WM_COMMAND, MAKEWPARAM(kCmdProbe, 1), 0);      // accelerator
+    PostMessageW(form_.Handle(), WM_COMMAND, kCmdProbe, reinterpret_cast<LPARAM>(bar.Handle()));
+    PostMessageW(Ok.Handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(ShowModalGuarded(), kModalOk);
+  };
+
+  invokeAll();
   EXPECT_EQ(runs, 0);
+  EXPECT_FALSE(button.Enabled());
+  EXPECT_FALSE(speed.Enabled());
+  EXPECT_FALSE(bar.ButtonEnabled(kCmdProbe));
+  EXPECT_FALSE(menu.ItemEnabled(kCmdProbe));
+  EXPECT_EQ(button.Text(), L"Проба");
+  EXPECT_NE(form_.Accelerators(), nullptr);
 
   probe.SetEnabled(true);
-  EXPECT_TRUE(bound.Enabled());
-  PostMessageW(form_.Handle(), WM_COMMAND, kCmdProbe, 0);
-  PostMessageW(bound.Handle(), BM_CLICK, 0, 0);
-  PostMessageW(Ok.Handle(), BM_CLICK, 0, 0);
-  EXPECT_EQ(ShowModalGuarded(), kModalOk);
-  EXPECT_EQ(runs, 2);
+  EXPECT_TRUE(button.Enabled());
+  EXPECT_TRUE(speed.Enabled());
+  EXPECT_TRUE(bar.ButtonEnabled(kCmdProbe));
+  EXPECT_TRUE(menu.ItemEnabled(kCmdProbe));
+  invokeAll();
+  EXPECT_EQ(runs, 7);
 }
 
 TEST_F(FormTest, ErrorInAHandlerIsReportedAndTheLoopGoesOn) {
