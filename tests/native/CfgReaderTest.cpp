@@ -33,7 +33,9 @@ class CfgReaderFiles : public testing::TestWithParam<FileCase> {};
 TEST_P(CfgReaderFiles, CutsNameAndRelease) {
   const FileCase& c = GetParam();
   MdImage image(c.md);
-  if (c.md.markerOffset) ASSERT_EQ(image.MarkerOffset(), c.md.markerOffset);
+  if (c.md.markerOffset) {
+    ASSERT_EQ(image.MarkerOffset(), c.md.markerOffset);
+  }
   const CfgInfo info = ReadCfgInfo(image);
   EXPECT_EQ(info.name, c.name);
   EXPECT_EQ(info.release, c.release);
