@@ -188,5 +188,35 @@ TEST_F(WinFileCopy, DeleteTreeRemovesReadOnlyFilesAndLinksButNeverWhatTheyPointT
   EXPECT_EQ(ReadText(keep + L"precious.txt"), "p");
 }
 
+// A benchmark, run by hand: the copy action against the system's xcopy on 10,000 small files.
+//   win_tests.exe --gtest_also_run_disabled_tests --gtest_filter=WinFileCopy.DISABLED_Benchmark*
+TEST_F(WinFileCopy, DISABLED_BenchmarkTenThousandSmallFiles) {
+  const std::wstring src = root + L"src\\";
+  ASSERT_TRUE(ForceFolders(fs, src));
+  for (int i = 0; i < 10000; ++i) WriteText(src + L"f" + std::to_wstring(i) + L".dbf", "x");
+  auto seconds = [](ULONGLONG from) { return (GetTickCount64() - from) / 1000.0; };
+
+  ULONGLONG start = GetTickCount64();
+  Run(src, root + L"ours\\", L"*.dbf");
+  const double ours = seconds(start);
+  EXPECT_TRUE(Failures().empty());
+
+  wchar_t system[MAX_PATH];
+  GetSystemDirectoryW(system, MAX_PATH);
+  std::wstring commandLine = L"\"" + std::wstring(system) + L"\\xcopy.exe\" \"" + src +
+                             L"*.dbf\" \"" + root + L"xcopy\\\" /Y /Q /I";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION info{};
+  start = GetTickCount64();
+  ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             nullptr, &startup, &info));
+  WaitForSingleObject(info.hProcess, INFINITE);
+  const double xcopy = seconds(start);
+  CloseHandle(info.hThread);
+  CloseHandle(info.hProcess);
+  printf("copy action: %.2f s, xcopy: %.2f s\n", ours, xcopy);
+}
+
 }  // namespace
 }  // namespace vedaris
