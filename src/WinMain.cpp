@@ -7,8 +7,8 @@
 
 #include "app/win/TForm1.h"
 #include "bases/win/TForm6.h"
-#include "platform/win/Registry.h"
 #include "core/Version.h"
+#include "platform/win/Registry.h"
 #include "ui/Application.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {

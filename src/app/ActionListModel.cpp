@@ -29,7 +29,9 @@ void ActionListModel::Append(std::wstring name, ActionParams params) {
   actions_.push_back(Action{std::move(name), std::move(params), false});
 }
 
-void ActionListModel::Select(int index) { selected_ = index >= 0 && index < Count() ? index : -1; }
+void ActionListModel::Select(int index) {
+  selected_ = index >= 0 && index < Count() ? index : -1;
+}
 
 SelectionStates ActionListModel::States() const {
   SelectionStates states;
@@ -99,6 +101,8 @@ JobList ActionListModel::AllJobs() const {
   return jobs;
 }
 
-bool HasJobs(const JobList& jobs) { return jobs.single != nullptr || !jobs.entries.empty(); }
+bool HasJobs(const JobList& jobs) {
+  return jobs.single != nullptr || !jobs.entries.empty();
+}
 
 }  // namespace vedaris

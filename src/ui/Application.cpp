@@ -45,9 +45,15 @@ int Dpi() {
   return dpi;
 }
 
-int Scale(int logical) { return MulDiv(logical, Dpi(), 96); }
-int Unscale(int device) { return MulDiv(device, 96, Dpi()); }
-int PointsToPixels(int points) { return MulDiv(points, 96, 72); }
+int Scale(int logical) {
+  return MulDiv(logical, Dpi(), 96);
+}
+int Unscale(int device) {
+  return MulDiv(device, 96, Dpi());
+}
+int PointsToPixels(int points) {
+  return MulDiv(points, 96, 72);
+}
 
 FontHandle MakeFont(const FontSpec& spec) {
   LOGFONTW lf{};
@@ -66,10 +72,10 @@ FontHandle MakeFont(const FontSpec& spec) {
 
 void Application::Initialize(HINSTANCE instance) {
   gInstance = instance;
-  INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES |
-                                            ICC_BAR_CLASSES | ICC_TAB_CLASSES |
-                                            ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES |
-                                            ICC_PROGRESS_CLASS | ICC_LINK_CLASS};
+  INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_BAR_CLASSES |
+                                            ICC_TAB_CLASSES | ICC_TREEVIEW_CLASSES |
+                                            ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS |
+                                            ICC_LINK_CLASS};
   InitCommonControlsEx(&icc);
   RegisterWindowClasses(instance);
 }
@@ -79,11 +85,21 @@ HINSTANCE Application::Instance() {
   return gInstance;
 }
 
-void Application::SetTitle(std::wstring title) { gTitle = std::move(title); }
-const std::wstring& Application::Title() { return gTitle; }
-void Application::SetMainForm(Form* form) { gMainForm = form; }
-Form* Application::MainForm() { return gMainForm; }
-bool Application::Terminated() { return gTerminated; }
+void Application::SetTitle(std::wstring title) {
+  gTitle = std::move(title);
+}
+const std::wstring& Application::Title() {
+  return gTitle;
+}
+void Application::SetMainForm(Form* form) {
+  gMainForm = form;
+}
+Form* Application::MainForm() {
+  return gMainForm;
+}
+bool Application::Terminated() {
+  return gTerminated;
+}
 
 void Application::Terminate(int exitCode) {
   gExitCode = exitCode;

@@ -12,8 +12,7 @@ void Button::Create(Window& parent, Rect bounds, std::wstring_view caption) {
   CreateWithStyle(parent, bounds, caption, BS_PUSHBUTTON);
 }
 
-void Button::CreateWithStyle(Window& parent, Rect bounds, std::wstring_view caption,
-                             DWORD style) {
+void Button::CreateWithStyle(Window& parent, Rect bounds, std::wstring_view caption, DWORD style) {
   CreateStandard(parent, L"BUTTON", style | WS_VISIBLE | WS_TABSTOP, 0, caption, bounds);
 }
 
@@ -39,7 +38,9 @@ void Button::CommandChanged(const Command& command) {
   SetEnabled(command.Enabled());
 }
 
-void Button::CommandGone(const Command&) { command_ = nullptr; }
+void Button::CommandGone(const Command&) {
+  command_ = nullptr;
+}
 
 void Button::SetDefaultLook(bool isDefault) {
   if (!hwnd_ || !IsPushButton()) return;

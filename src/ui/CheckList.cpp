@@ -27,8 +27,8 @@ void DrawCheckBox(HWND hwnd, HDC dc, const RECT& area, bool checked, bool enable
     CloseThemeData(theme);
     return;
   }
-  UINT state = DFCS_BUTTONCHECK | DFCS_FLAT | (checked ? DFCS_CHECKED : 0) |
-               (enabled ? 0 : DFCS_INACTIVE);
+  UINT state =
+      DFCS_BUTTONCHECK | DFCS_FLAT | (checked ? DFCS_CHECKED : 0) | (enabled ? 0 : DFCS_INACTIVE);
   DrawFrameControl(dc, &box, DFC_BUTTON, state);
 }
 
@@ -42,7 +42,9 @@ void CheckList::Create(Window& parent, Rect bounds, int itemHeight) {
   SendMessageW(hwnd_, LB_SETITEMHEIGHT, 0, Scale(itemHeight));
 }
 
-int CheckList::CheckWidth() const { return Scale(kCheckAreaWidth); }
+int CheckList::CheckWidth() const {
+  return Scale(kCheckAreaWidth);
+}
 
 int CheckList::Add(std::wstring text, std::uintptr_t data, bool checked) {
   Insert(Count(), std::move(text), data, checked);
@@ -116,8 +118,8 @@ int CheckList::Selected() const {
 }
 
 void CheckList::SetSelected(int index) {
-  SendMessageW(hwnd_, LB_SETCURSEL, index < 0 ? static_cast<WPARAM>(-1) : static_cast<WPARAM>(index),
-               0);
+  SendMessageW(hwnd_, LB_SETCURSEL,
+               index < 0 ? static_cast<WPARAM>(-1) : static_cast<WPARAM>(index), 0);
 }
 
 void CheckList::Toggle(int index) {
@@ -150,11 +152,15 @@ void CheckList::DrawItem(const DRAWITEMSTRUCT& draw) {
   FillRect(dc, &checkArea, GetSysColorBrush(COLOR_WINDOW));
   DrawCheckBox(hwnd_, dc, checkArea, items_[index].checked, enabled);
 
-  DrawItemArgs args{dc, index, draw.rcItem, selected, (draw.itemState & ODS_FOCUS) != 0,
+  DrawItemArgs args{dc,
+                    index,
+                    draw.rcItem,
+                    selected,
+                    (draw.itemState & ODS_FOCUS) != 0,
                     GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW)};
   args.rect.left = checkArea.right;
-  SelectObjectScope font(dc, Font() ? static_cast<HGDIOBJ>(Font())
-                                    : GetStockObject(DEFAULT_GUI_FONT));
+  SelectObjectScope font(dc,
+                         Font() ? static_cast<HGDIOBJ>(Font()) : GetStockObject(DEFAULT_GUI_FONT));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT
                                         : (enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT)));

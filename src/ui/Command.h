@@ -26,9 +26,15 @@ struct Shortcut {
   bool operator==(const Shortcut&) const = default;
 };
 
-inline Shortcut Ctrl(UINT key) { return {key, true, false, false}; }
-inline Shortcut CtrlShift(UINT key) { return {key, true, true, false}; }
-inline Shortcut Key(UINT key) { return {key, false, false, false}; }
+inline Shortcut Ctrl(UINT key) {
+  return {key, true, false, false};
+}
+inline Shortcut CtrlShift(UINT key) {
+  return {key, true, true, false};
+}
+inline Shortcut Key(UINT key) {
+  return {key, false, false, false};
+}
 
 // Controls and menu items bound to a command follow its state through this interface.
 class CommandClient {

@@ -1,8 +1,9 @@
 #include "ui/FileDialog.h"
 
 #include <windows.h>
-#include <commdlg.h>
+
 #include <cderr.h>
+#include <commdlg.h>
 
 #include <algorithm>
 #include <vector>

@@ -15,7 +15,8 @@ enum class FileDialogKind { Open, Save };
 class FileDialog {
  public:
   std::wstring title;
-  // Pairs of description and masks separated by "|": "Файлы настроек (*.ini)|*.ini|Все файлы (*.*)|*.*".
+  // Pairs of description and masks separated by "|": "Файлы настроек (*.ini)|*.ini|Все файлы
+  // (*.*)|*.*".
   std::wstring filter;
   std::wstring defaultExt;  // without the dot
   std::wstring initialDir;  // used when fileName holds no folder

@@ -31,8 +31,8 @@ Styles StylesOf(const FormSpec& spec, bool owned) {
       s.exStyle |= WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
       break;
     case BorderStyle::Sizeable:
-      s.style |= WS_OVERLAPPED | WS_THICKFRAME | WS_MAXIMIZEBOX |
-                 (spec.minimizeBox ? WS_MINIMIZEBOX : 0);
+      s.style |=
+          WS_OVERLAPPED | WS_THICKFRAME | WS_MAXIMIZEBOX | (spec.minimizeBox ? WS_MINIMIZEBOX : 0);
       break;
     case BorderStyle::ToolWindow:
       s.style |= WS_POPUP;
@@ -130,7 +130,9 @@ void Form::ApplyPosition() {
   SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void Form::Center() { ApplyPosition(); }
+void Form::Center() {
+  ApplyPosition();
+}
 
 void Form::Show() {
   if (!hwnd_) return;

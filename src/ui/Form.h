@@ -91,28 +91,46 @@ enum class FormPosition {
 // Written as a chain (designated initialisers that skip members warn under -Wextra):
 //   ui::FormSpec().Caption(L"Выбор").ClientSize(300, 120).Border(ui::BorderStyle::Dialog)
 struct FormSpec {
-  FormSpec& Caption(std::wstring value) { caption = std::move(value); return *this; }
+  FormSpec& Caption(std::wstring value) {
+    caption = std::move(value);
+    return *this;
+  }
   FormSpec& ClientSize(int width, int height) {
     clientWidth = width;
     clientHeight = height;
     return *this;
   }
-  FormSpec& Border(BorderStyle value) { border = value; return *this; }
-  FormSpec& MinimizeBox(bool value) { minimizeBox = value; return *this; }
+  FormSpec& Border(BorderStyle value) {
+    border = value;
+    return *this;
+  }
+  FormSpec& MinimizeBox(bool value) {
+    minimizeBox = value;
+    return *this;
+  }
   FormSpec& Font(std::wstring name, int height) {
     font.name = std::move(name);
     font.height = height;
     return *this;
   }
-  FormSpec& Position(FormPosition value) { position = value; return *this; }
+  FormSpec& Position(FormPosition value) {
+    position = value;
+    return *this;
+  }
   FormSpec& At(int x, int y) {
     position = FormPosition::Designed;
     left = x;
     top = y;
     return *this;
   }
-  FormSpec& TopMost(bool value = true) { topMost = value; return *this; }
-  FormSpec& AppWindow(bool value = true) { appWindow = value; return *this; }
+  FormSpec& TopMost(bool value = true) {
+    topMost = value;
+    return *this;
+  }
+  FormSpec& AppWindow(bool value = true) {
+    appWindow = value;
+    return *this;
+  }
 
   std::wstring caption;
   int clientWidth = 300;   // logical pixels

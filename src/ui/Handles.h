@@ -4,6 +4,7 @@
 // they belong to their parent window, which destroys them with itself.
 
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <utility>

@@ -55,7 +55,9 @@ int ImageList::Add(const std::uint32_t* argb) {
   return index;
 }
 
-int ImageList::Count() const { return normal_ ? ImageList_GetImageCount(normal_.Get()) : 0; }
+int ImageList::Count() const {
+  return normal_ ? ImageList_GetImageCount(normal_.Get()) : 0;
+}
 
 void ImageList::Draw(HDC dc, int index, int x, int y, bool enabled) const {
   if (index < 0 || index >= Count()) return;

@@ -4,6 +4,7 @@
 // keeps a greyed twin for disabled tool buttons, menu items and flat buttons.
 
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <cstdint>

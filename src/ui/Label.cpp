@@ -5,8 +5,9 @@
 namespace vedaris::ui {
 
 void Label::Create(Window& parent, Rect bounds, std::wstring_view text, TextAlign align) {
-  DWORD style = align == TextAlign::Center ? SS_CENTER : align == TextAlign::Right ? SS_RIGHT
-                                                                                    : SS_LEFT;
+  DWORD style = align == TextAlign::Center  ? SS_CENTER
+                : align == TextAlign::Right ? SS_RIGHT
+                                            : SS_LEFT;
   CreateWithStyle(parent, bounds, text, style);
 }
 

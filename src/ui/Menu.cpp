@@ -58,8 +58,8 @@ void MainMenu::InsertItem(HMENU popup, WORD id, const std::wstring& text, int im
 
 void MainMenu::AddItem(int popup, Command& command, std::wstring_view caption) {
   HMENU menu = popups_.at(popup);
-  std::wstring text = ItemText(caption.empty() ? command.Caption() : std::wstring(caption),
-                               command.GetShortcut());
+  std::wstring text =
+      ItemText(caption.empty() ? command.Caption() : std::wstring(caption), command.GetShortcut());
   items_.push_back({command.Id(), menu, &command, {}, nullptr});
   InsertItem(menu, command.Id(), text, command.ImageIndex(), command.Enabled());
   if (std::find(commands_.begin(), commands_.end(), &command) == commands_.end()) {
@@ -80,7 +80,9 @@ void MainMenu::AddItem(int popup, WORD id, std::wstring_view caption, Shortcut s
   }
 }
 
-void MainMenu::AddSeparator(int popup) { AppendMenuW(popups_.at(popup), MF_SEPARATOR, 0, nullptr); }
+void MainMenu::AddSeparator(int popup) {
+  AppendMenuW(popups_.at(popup), MF_SEPARATOR, 0, nullptr);
+}
 
 bool MainMenu::ItemEnabled(WORD id) const {
   for (const Item& item : items_) {

@@ -37,8 +37,8 @@ std::optional<LRESULT> Panel::OnMessage(UINT msg, WPARAM, LPARAM) {
 }
 
 void GroupBox::Create(Window& parent, Rect bounds, std::wstring_view caption) {
-  CreateStandard(parent, L"BUTTON", BS_GROUPBOX | WS_VISIBLE | WS_CLIPSIBLINGS,
-                 WS_EX_CONTROLPARENT, caption, bounds);
+  CreateStandard(parent, L"BUTTON", BS_GROUPBOX | WS_VISIBLE | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT,
+                 caption, bounds);
 }
 
 Rect GroupBox::AlignArea() const {

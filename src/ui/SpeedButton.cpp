@@ -33,7 +33,9 @@ void SpeedButton::CommandChanged(const Command& command) {
   Invalidate();
 }
 
-void SpeedButton::CommandGone(const Command&) { command_ = nullptr; }
+void SpeedButton::CommandGone(const Command&) {
+  command_ = nullptr;
+}
 
 void SpeedButton::SetText(std::wstring_view text) {
   Window::SetText(text);
@@ -70,8 +72,8 @@ void SpeedButton::Paint(HDC dc) {
     rc.left = x + images_->Width();
   }
   if (!caption.empty()) {
-    SelectObjectScope select(dc, Font() ? static_cast<HGDIOBJ>(Font())
-                                        : GetStockObject(DEFAULT_GUI_FONT));
+    SelectObjectScope select(
+        dc, Font() ? static_cast<HGDIOBJ>(Font()) : GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(dc, TRANSPARENT);
     OffsetRect(&rc, shift, shift);
     UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;

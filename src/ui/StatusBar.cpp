@@ -10,8 +10,8 @@ namespace vedaris::ui {
 void StatusBar::Create(Window& parent, int height) {
   // We place the bar ourselves (CCS_NORESIZE), so its height is the one asked for.
   CreateStandard(parent, STATUSCLASSNAMEW,
-                 WS_VISIBLE | WS_CLIPSIBLINGS | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER,
-                 0, L"", {0, 0, parent.ClientWidth(), height});
+                 WS_VISIBLE | WS_CLIPSIBLINGS | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, 0,
+                 L"", {0, 0, parent.ClientWidth(), height});
   SetAlign(Align::Bottom);
 }
 

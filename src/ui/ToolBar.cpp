@@ -67,7 +67,9 @@ int ToolBar::AddButton(int imageIndex, std::wstring hint, std::function<void()> 
   return id;
 }
 
-void ToolBar::AddSeparator(int width) { InsertButton(0, Scale(width), BTNS_SEP, true); }
+void ToolBar::AddSeparator(int width) {
+  InsertButton(0, Scale(width), BTNS_SEP, true);
+}
 
 Rect ToolBar::AddSlot(int width) {
   AddSeparator(width);

@@ -108,11 +108,10 @@ void Window::CreateOwn(Window* parent, HWND ownerWindow, DWORD style, DWORD exSt
   }
   std::wstring title(text);
   bool child = (style & WS_CHILD) != 0;
-  HWND hwnd = CreateWindowExW(exStyle, className ? className : kOwnWindowClass, title.c_str(),
-                              style, child ? Scale(bounds.x) : bounds.x,
-                              child ? Scale(bounds.y) : bounds.y, Scale(bounds.width),
-                              Scale(bounds.height), parentWindow, idOrMenu,
-                              Application::Instance(), this);
+  HWND hwnd = CreateWindowExW(
+      exStyle, className ? className : kOwnWindowClass, title.c_str(), style,
+      child ? Scale(bounds.x) : bounds.x, child ? Scale(bounds.y) : bounds.y, Scale(bounds.width),
+      Scale(bounds.height), parentWindow, idOrMenu, Application::Instance(), this);
   if (!hwnd) {
     if (parent) parent->RemoveChild(this);
     throw vedaris::Error(L"Не удалось создать окно \"" + title + L"\"");
@@ -127,10 +126,9 @@ void Window::CreateStandard(Window& parent, const wchar_t* className, DWORD styl
   bounds_ = bounds;
   if (Form* form = parent.OwnerForm()) id_ = form->NextControlId();
   std::wstring title(text);
-  HWND hwnd = CreateWindowExW(exStyle, className, title.c_str(), style | WS_CHILD,
-                              Scale(bounds.x), Scale(bounds.y), Scale(bounds.width),
-                              Scale(bounds.height), parent.Handle(),
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)),
+  HWND hwnd = CreateWindowExW(exStyle, className, title.c_str(), style | WS_CHILD, Scale(bounds.x),
+                              Scale(bounds.y), Scale(bounds.width), Scale(bounds.height),
+                              parent.Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)),
                               Application::Instance(), nullptr);
   if (!hwnd) throw vedaris::Error(L"Не удалось создать элемент окна \"" + title + L"\"");
   Bind(hwnd);
@@ -160,8 +158,8 @@ LRESULT CALLBACK Window::OwnWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARA
   return self->Dispatch(msg, wParam, lParam, false);
 }
 
-LRESULT CALLBACK Window::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
-                                      UINT_PTR, DWORD_PTR refData) {
+LRESULT CALLBACK Window::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                      DWORD_PTR refData) {
   auto* self = reinterpret_cast<Window*>(refData);
   if (!self || self->hwnd_ != hwnd) return DefSubclassProc(hwnd, msg, wParam, lParam);
   return self->Dispatch(msg, wParam, lParam, true);
@@ -191,8 +189,12 @@ LRESULT Window::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam, bool subclassed
   return value;
 }
 
-std::optional<LRESULT> Window::OnMessage(UINT, WPARAM, LPARAM) { return std::nullopt; }
-std::optional<LRESULT> Window::OnReflect(UINT, WPARAM, LPARAM) { return std::nullopt; }
+std::optional<LRESULT> Window::OnMessage(UINT, WPARAM, LPARAM) {
+  return std::nullopt;
+}
+std::optional<LRESULT> Window::OnReflect(UINT, WPARAM, LPARAM) {
+  return std::nullopt;
+}
 
 std::optional<LRESULT> Window::ReflectToChild(HWND receiver, UINT msg, WPARAM wParam,
                                               LPARAM lParam) {
@@ -256,7 +258,9 @@ int Window::ClientHeight() const {
   return Unscale(rc.bottom);
 }
 
-Rect Window::AlignArea() const { return {0, 0, ClientWidth(), ClientHeight()}; }
+Rect Window::AlignArea() const {
+  return {0, 0, ClientWidth(), ClientHeight()};
+}
 
 void Window::Realign() {
   if (!hwnd_) return;
@@ -317,7 +321,9 @@ void Window::SetEnabled(bool enabled) {
   if (hwnd_) EnableWindow(hwnd_, enabled ? TRUE : FALSE);
 }
 
-bool Window::Enabled() const { return hwnd_ && IsWindowEnabled(hwnd_); }
+bool Window::Enabled() const {
+  return hwnd_ && IsWindowEnabled(hwnd_);
+}
 
 void Window::SetText(std::wstring_view text) {
   if (!hwnd_) return;
@@ -338,7 +344,9 @@ void Window::SetFocus() {
   if (hwnd_) ::SetFocus(hwnd_);
 }
 
-bool Window::Focused() const { return hwnd_ && GetFocus() == hwnd_; }
+bool Window::Focused() const {
+  return hwnd_ && GetFocus() == hwnd_;
+}
 
 void Window::Invalidate() {
   if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
@@ -349,7 +357,9 @@ void Window::SetFont(HFONT font) {
   if (hwnd_) SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
 
-Form* Window::OwnerForm() { return parent_ ? parent_->OwnerForm() : nullptr; }
+Form* Window::OwnerForm() {
+  return parent_ ? parent_->OwnerForm() : nullptr;
+}
 
 void RegisterWindowClasses(HINSTANCE instance) {
   WNDCLASSEXW wc{};

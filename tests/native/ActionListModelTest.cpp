@@ -8,7 +8,9 @@
 namespace vedaris {
 namespace {
 
-ActionParams Params(std::vector<std::wstring> lines) { return ActionParams(std::move(lines)); }
+ActionParams Params(std::vector<std::wstring> lines) {
+  return ActionParams(std::move(lines));
+}
 
 // Five actions named A..E, each with a distinct parameter line.
 ActionListModel FiveActions() {
@@ -36,13 +38,13 @@ TEST(ActionImageIndex, ByKindAndMode) {
       {{L"ТипДействия=1"}, 19},
       {{L"ТипДействия=2"}, 20},
       {{L"ТипДействия=3"}, 21},
-      {{}, -1},                               // no kind: no icon
-      {{L"ТипДействия=один"}, -1},            // not a number
-      {{L"ТипДействия=0"}, -1},               // user mode without a mode
+      {{}, -1},                     // no kind: no icon
+      {{L"ТипДействия=один"}, -1},  // not a number
+      {{L"ТипДействия=0"}, -1},     // user mode without a mode
       {{L"ТипДействия=0", L"Режим=x"}, -1},
-      {{L"ТипДействия=12"}, -1},              // 30 is past the last image
-      {{L"ТипДействия=-19"}, -1},             // below the first
-      {{L"ТипДействия=11"}, 29},              // the last image is still drawn
+      {{L"ТипДействия=12"}, -1},   // 30 is past the last image
+      {{L"ТипДействия=-19"}, -1},  // below the first
+      {{L"ТипДействия=11"}, 29},   // the last image is still drawn
   };
   for (std::size_t i = 0; i < cases.size(); ++i)
     EXPECT_EQ(ActionImageIndex(Params(cases[i].lines)), cases[i].image) << "case " << i;
@@ -58,9 +60,9 @@ TEST(ActionListModel, EnabledStatesFollowTheSelection) {
       {3, -1, {false, false, false, false, false}},  // at start nothing is selected
       {3, 0, {true, true, true, false, true}},       // first: only down
       {3, 1, {true, true, true, true, true}},
-      {3, 2, {true, true, true, true, false}},       // last: only up
-      {1, 0, {true, true, true, false, false}},      // single: neither move
-      {0, 0, {false, false, false, false, false}},   // nothing to select in an empty list
+      {3, 2, {true, true, true, true, false}},      // last: only up
+      {1, 0, {true, true, true, false, false}},     // single: neither move
+      {0, 0, {false, false, false, false, false}},  // nothing to select in an empty list
   };
   for (const Case& c : cases) {
     ActionListModel model;

@@ -25,8 +25,11 @@ class FormTest : public ::testing::Test {
     owner_.Create(
         FormSpec().Caption(L"Владелец").ClientSize(200, 100).Position(FormPosition::ScreenCenter));
     owner_.Show();
-    form_.Create(FormSpec().Caption(L"Проба").ClientSize(240, 120).Border(BorderStyle::Dialog).Font(
-                     L"Tahoma", 11),
+    form_.Create(FormSpec()
+                     .Caption(L"Проба")
+                     .ClientSize(240, 120)
+                     .Border(BorderStyle::Dialog)
+                     .Font(L"Tahoma", 11),
                  &owner_);
     Ok.Create(form_, {70, 88, 75, 25}, L"OK");
     Ok.SetModalResult(kModalOk);
@@ -128,8 +131,8 @@ TEST_F(FormTest, DisabledCommandDoesNothingWhicheverWayItIsInvoked) {
     button.Click();
     PostMessageW(button.Handle(), BM_CLICK, 0, 0);
     PostMessageW(speed.Handle(), BM_CLICK, 0, 0);
-    PostMessageW(form_.Handle(), WM_COMMAND, MAKEWPARAM(kCmdProbe, 0), 0);      // menu item
-    PostMessageW(form_.Handle(), WM_COMMAND, MAKEWPARAM(kCmdProbe, 1), 0);      // accelerator
+    PostMessageW(form_.Handle(), WM_COMMAND, MAKEWPARAM(kCmdProbe, 0), 0);  // menu item
+    PostMessageW(form_.Handle(), WM_COMMAND, MAKEWPARAM(kCmdProbe, 1), 0);  // accelerator
     PostMessageW(form_.Handle(), WM_COMMAND, kCmdProbe, reinterpret_cast<LPARAM>(bar.Handle()));
     PostMessageW(Ok.Handle(), BM_CLICK, 0, 0);
     EXPECT_EQ(ShowModalGuarded(), kModalOk);
@@ -156,7 +159,9 @@ TEST_F(FormTest, DisabledCommandDoesNothingWhicheverWayItIsInvoked) {
 TEST_F(FormTest, ErrorInAHandlerIsReportedAndTheLoopGoesOn) {
   Button failing;
   failing.Create(form_, {8, 8, 75, 25}, L"Сбой");
-  failing.onClick = [] { throw vedaris::FileError(L"Не удалось записать файл C:\\a.ini", L"C:\\a.ini"); };
+  failing.onClick = [] {
+    throw vedaris::FileError(L"Не удалось записать файл C:\\a.ini", L"C:\\a.ini");
+  };
   PostMessageW(failing.Handle(), BM_CLICK, 0, 0);
   PostMessageW(failing.Handle(), BM_CLICK, 0, 0);
   PostMessageW(Ok.Handle(), BM_CLICK, 0, 0);
@@ -207,10 +212,10 @@ TEST(ShortcutText, AsMenusShowIt) {
     Shortcut shortcut;
     const wchar_t* text;
   };
-  for (const Case& c : {Case{Ctrl('N'), L"Ctrl+N"}, Case{CtrlShift(VK_F5), L"Ctrl+Shift+F5"},
-                        Case{Key(VK_INSERT), L"Ins"}, Case{Key(VK_DELETE), L"Del"},
-                        Case{Ctrl(VK_RETURN), L"Ctrl+Enter"}, Case{Key(VK_F5), L"F5"},
-                        Case{Shortcut{}, L""}})
+  for (const Case& c :
+       {Case{Ctrl('N'), L"Ctrl+N"}, Case{CtrlShift(VK_F5), L"Ctrl+Shift+F5"},
+        Case{Key(VK_INSERT), L"Ins"}, Case{Key(VK_DELETE), L"Del"},
+        Case{Ctrl(VK_RETURN), L"Ctrl+Enter"}, Case{Key(VK_F5), L"F5"}, Case{Shortcut{}, L""}})
     EXPECT_EQ(c.shortcut.Text(), c.text);
 }
 

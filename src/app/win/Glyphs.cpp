@@ -65,7 +65,8 @@ class Canvas {
     Cover([&](double px, double py) { return InPolygon(points, px, py); }, color);
   }
   void Circle(double cx, double cy, double r, std::uint32_t color) {
-    Cover([=](double px, double py) { return (px - cx) * (px - cx) + (py - cy) * (py - cy) <= r * r; },
+    Cover([=](double px,
+              double py) { return (px - cx) * (px - cx) + (py - cy) * (py - cy) <= r * r; },
           color);
   }
   void Line(Point a, Point b, double width, std::uint32_t color) {
@@ -180,8 +181,8 @@ void PlayTriangle(Canvas& c, double x0, double y0, double height) {
 }
 
 void Arrow(Canvas& c, bool up) {
-  std::vector<Point> shape = {{8, 1.5}, {14.5, 8}, {10.5, 8}, {10.5, 14.5},
-                              {5.5, 14.5}, {5.5, 8}, {1.5, 8}};
+  std::vector<Point> shape = {{8, 1.5},    {14.5, 8}, {10.5, 8}, {10.5, 14.5},
+                              {5.5, 14.5}, {5.5, 8},  {1.5, 8}};
   if (!up)
     for (Point& p : shape) p.y = 16 - p.y;
   c.OutlinedPolygon(shape, kBlue, kDarkBlue);
@@ -264,8 +265,8 @@ std::vector<std::uint32_t> Draw(int index) {
       break;
     case kImageLoad:
       // An open folder.
-      c.OutlinedPolygon({{1, 3}, {6, 3}, {7.5, 4.5}, {13, 4.5}, {13, 13.5}, {1, 13.5}},
-                        kDarkYellow, kOutline);
+      c.OutlinedPolygon({{1, 3}, {6, 3}, {7.5, 4.5}, {13, 4.5}, {13, 13.5}, {1, 13.5}}, kDarkYellow,
+                        kOutline);
       c.OutlinedPolygon({{3.5, 7.5}, {15.5, 7.5}, {13, 13.5}, {1, 13.5}}, kYellow, kOutline);
       break;
     case kImageSave:
@@ -277,8 +278,16 @@ std::vector<std::uint32_t> Draw(int index) {
       break;
     case kImageNew:
       Document(c);
-      c.OutlinedPolygon({{12, 6.5}, {13.2, 9.6}, {16, 9.8}, {13.8, 11.8}, {14.6, 15},
-                         {12, 13.2}, {9.4, 15}, {10.2, 11.8}, {8, 9.8}, {10.8, 9.6}},
+      c.OutlinedPolygon({{12, 6.5},
+                         {13.2, 9.6},
+                         {16, 9.8},
+                         {13.8, 11.8},
+                         {14.6, 15},
+                         {12, 13.2},
+                         {9.4, 15},
+                         {10.2, 11.8},
+                         {8, 9.8},
+                         {10.8, 9.6}},
                         kYellow, kDarkYellow);
       break;
     case kImageOneCUser:
@@ -313,8 +322,9 @@ std::vector<std::uint32_t> Draw(int index) {
       c.Rect(3, 6, 10, 7, kRed);
       c.Circle(11.5, 11.5, 4.3, kDarkGreen);
       c.Circle(11.5, 11.5, 3.3, kGreen);
-      c.Polygon({{11.5, 8.6}, {14, 11.5}, {12.3, 11.5}, {12.3, 14}, {10.7, 14}, {10.7, 11.5}, {9, 11.5}},
-                kWhite);
+      c.Polygon(
+          {{11.5, 8.6}, {14, 11.5}, {12.3, 11.5}, {12.3, 14}, {10.7, 14}, {10.7, 11.5}, {9, 11.5}},
+          kWhite);
       break;
     case kImageConfigurationInfo:
       RoundBadge(c, kBlue, kDarkBlue);
@@ -347,9 +357,9 @@ std::vector<std::uint32_t> Draw(int index) {
       c.Line({5.2, 10.8}, {10.8, 5.2}, 2.0, kWhite);
       break;
     case kImageAborted:
-      c.OutlinedPolygon({{5.2, 1}, {10.8, 1}, {15, 5.2}, {15, 10.8}, {10.8, 15}, {5.2, 15},
-                         {1, 10.8}, {1, 5.2}},
-                        kRed, kDarkRed);
+      c.OutlinedPolygon(
+          {{5.2, 1}, {10.8, 1}, {15, 5.2}, {15, 10.8}, {10.8, 15}, {5.2, 15}, {1, 10.8}, {1, 5.2}},
+          kRed, kDarkRed);
       c.Rect(4, 7, 12, 9, kWhite);
       break;
     default:
@@ -360,7 +370,9 @@ std::vector<std::uint32_t> Draw(int index) {
 
 }  // namespace
 
-std::vector<std::uint32_t> MainGlyph(int index) { return Draw(index); }
+std::vector<std::uint32_t> MainGlyph(int index) {
+  return Draw(index);
+}
 
 ui::ImageList MakeMainImages() {
   ui::ImageList images(16, 16);
@@ -371,7 +383,7 @@ ui::ImageList MakeMainImages() {
 ui::ImageList MakePanelImages() {
   // The buttons beside the list show the pictures of their commands.
   static constexpr int kSources[kPanelImageCount] = {
-      kImageChange,     kImageAdd,    kImageDelete, kImageSelectAll,
+      kImageChange,      kImageAdd,    kImageDelete, kImageSelectAll,
       kImageDeselectAll, kImageInvert, kImageMoveUp, kImageMoveDown};
   ui::ImageList images(16, 16);
   for (int source : kSources) images.Add(Draw(source));

@@ -11,24 +11,24 @@
 namespace vedaris {
 
 enum MainCommand : WORD {
-  kCmdActionNew = 101,        // "Новые настройки", Ctrl+N
-  kCmdActionSave = 102,       // "Сохранить настройки", Ctrl+S
-  kCmdActionLoad = 103,       // "Загрузить настройки", Ctrl+L
-  kCmdActionSaveAs = 104,     // "Сохранить как...", Ctrl+Shift+S
-  kCmdActionInsert = 105,     // "Добавить", Ins
-  kCmdActionChange = 106,     // "Изменить", Ctrl+Enter
-  kCmdActionDelete = 107,     // "Удалить", Del
-  kCmdActionSelectAll = 108,  // "Выбрать все"
+  kCmdActionNew = 101,          // "Новые настройки", Ctrl+N
+  kCmdActionSave = 102,         // "Сохранить настройки", Ctrl+S
+  kCmdActionLoad = 103,         // "Загрузить настройки", Ctrl+L
+  kCmdActionSaveAs = 104,       // "Сохранить как...", Ctrl+Shift+S
+  kCmdActionInsert = 105,       // "Добавить", Ins
+  kCmdActionChange = 106,       // "Изменить", Ctrl+Enter
+  kCmdActionDelete = 107,       // "Удалить", Del
+  kCmdActionSelectAll = 108,    // "Выбрать все"
   kCmdActionDeselectAll = 109,  // "Отменить выделение"
-  kCmdActionMirror = 110,     // "Инвертировать выделение"
-  kCmdActionMoveUp = 111,     // "Сдвинуть вверх"
-  kCmdActionMoveDown = 112,   // "Сдвинуть вниз"
-  kCmdActionRun = 113,        // "Выполнить", Ctrl+F5
+  kCmdActionMirror = 110,       // "Инвертировать выделение"
+  kCmdActionMoveUp = 111,       // "Сдвинуть вверх"
+  kCmdActionMoveDown = 112,     // "Сдвинуть вниз"
+  kCmdActionRun = 113,          // "Выполнить", Ctrl+F5
   kCmdActionRunSelected = 114,  // "Выполнить выбранные", F5
-  kCmdActionRunAll = 115,     // "Выполнить все", Ctrl+Shift+F5
-  kCmdRun1C = 116,            // "Список установленных конфигураций"
-  kCmdActionGetInfo = 117,    // "Сведения о выбранной конфигурации"
-  kCmdExit = 118,             // menu "&Выход", Ctrl+X (N10Click)
+  kCmdActionRunAll = 115,       // "Выполнить все", Ctrl+Shift+F5
+  kCmdRun1C = 116,          // "Список установленных конфигураций"
+  kCmdActionGetInfo = 117,  // "Сведения о выбранной конфигурации"
+  kCmdExit = 118,           // menu "&Выход", Ctrl+X (N10Click)
 };
 
 // The main window's title before the settings state sets it, and its window class.

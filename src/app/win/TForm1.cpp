@@ -6,9 +6,9 @@
 #include "bases/BaseGridModel.h"
 #include "bases/CfgReader.h"
 #include "bases/win/TForm6.h"
+#include "core/Text.h"
 #include "editor/ParamsMapping.h"
 #include "editor/win/TForm4.h"
-#include "core/Text.h"
 #include "platform/win/DataProtection.h"
 #include "platform/win/FileStream.h"
 #include "platform/win/Files.h"
@@ -102,27 +102,46 @@ void TForm1::CreateCommands() {
        &TForm1::ActionLoadExecute},
       {ActionSaveAs, L"Сохранить как...", -1, CtrlShift('S'), true, 0,
        &TForm1::ActionSaveAsExecute},
-      {ActionInsert, L"Добавить", kImageAdd, Key(VK_INSERT), true, 0,
-       &TForm1::ActionInsertExecute},
+      {ActionInsert, L"Добавить", kImageAdd, Key(VK_INSERT), true, 0, &TForm1::ActionInsertExecute},
       {ActionChange, L"Изменить", kImageChange, Ctrl(VK_RETURN), false, 0,
        &TForm1::ActionChangeExecute},
       {ActionDelete, L"Удалить", kImageDelete, Key(VK_DELETE), false, 0,
        &TForm1::ActionDeleteExecute},
       {ActionSelectAll, L"Выбрать все", kImageSelectAll, {}, true, 1, nullptr},
       {ActionDeselectAll, L"Отменить выделение", kImageDeselectAll, {}, true, 0, nullptr},
-      {ActionMirror, L"Инвертировать выделение", kImageInvert, {}, true, 0,
+      {ActionMirror,
+       L"Инвертировать выделение",
+       kImageInvert,
+       {},
+       true,
+       0,
        &TForm1::ActionMirrorExecute},
       {ActionMoveUp, L"Сдвинуть вверх", kImageMoveUp, {}, false, 0, &TForm1::ActionMoveUpExecute},
-      {ActionMoveDown, L"Сдвинуть вниз", kImageMoveDown, {}, false, 0,
+      {ActionMoveDown,
+       L"Сдвинуть вниз",
+       kImageMoveDown,
+       {},
+       false,
+       0,
        &TForm1::ActionMoveDownExecute},
       {ActionRun, L"Выполнить", kImageRun, Ctrl(VK_F5), false, 0, &TForm1::ActionRunExecute},
       {ActionRunSelected, L"Выполнить выбранные", kImageRunChecked, Key(VK_F5), true, 0,
        &TForm1::ActionRunSelectedExecute},
       {ActionRunAll, L"Выполнить все", kImageRunAll, CtrlShift(VK_F5), true, 0,
        &TForm1::ActionRunAllExecute},
-      {Run1C, L"Список установленных конфигураций", kImageOneCUser, {}, true, 0,
+      {Run1C,
+       L"Список установленных конфигураций",
+       kImageOneCUser,
+       {},
+       true,
+       0,
        &TForm1::Run1CExecute},
-      {ActionGetInfo, L"Сведения о выбранной конфигурации", kImageConfigurationInfo, {}, true, 0,
+      {ActionGetInfo,
+       L"Сведения о выбранной конфигурации",
+       kImageConfigurationInfo,
+       {},
+       true,
+       0,
        &TForm1::ActionGetInfoExecute},
   };
   for (const Row& row : rows) {
@@ -158,10 +177,14 @@ void TForm1::CreateComponents() {
     int y;
   };
   const PanelButton buttons[8] = {
-      {ActionChange, kPanelChange, 3, 3},          {ActionInsert, kPanelInsert, 34, 3},
-      {ActionDelete, kPanelDelete, 3, 28},         {ActionSelectAll, kPanelSelectAll, 3, 56},
-      {ActionDeselectAll, kPanelDeselectAll, 34, 56}, {ActionMirror, kPanelMirror, 3, 79},
-      {ActionMoveUp, kPanelMoveUp, 3, 109},        {ActionMoveDown, kPanelMoveDown, 3, 132},
+      {ActionChange, kPanelChange, 3, 3},
+      {ActionInsert, kPanelInsert, 34, 3},
+      {ActionDelete, kPanelDelete, 3, 28},
+      {ActionSelectAll, kPanelSelectAll, 3, 56},
+      {ActionDeselectAll, kPanelDeselectAll, 34, 56},
+      {ActionMirror, kPanelMirror, 3, 79},
+      {ActionMoveUp, kPanelMoveUp, 3, 109},
+      {ActionMoveDown, kPanelMoveDown, 3, 132},
   };
   for (int i = 0; i < 8; ++i) {
     PanelButtons[i].Create(Panel1, {buttons[i].x, buttons[i].y, 30, 22});
@@ -225,7 +248,9 @@ void TForm1::FormCreate() {
   LoadSettings(settings_.DefaultSettingsPath());
 }
 
-void TForm1::ShowTitle() { SetCaption(settings_.Title()); }
+void TForm1::ShowTitle() {
+  SetCaption(settings_.Title());
+}
 
 void TForm1::MarkChanged() {
   settings_.MarkChanged();
@@ -262,9 +287,12 @@ bool TForm1::AskToSave(const wchar_t* caption) {
       settings_.SettingsChanged(),
       [this, caption] {
         switch (AskYesNoCancel(kSaveQuestionText, caption)) {
-          case IDYES: return SaveAnswer::Yes;
-          case IDNO: return SaveAnswer::No;
-          default: return SaveAnswer::Cancel;
+          case IDYES:
+            return SaveAnswer::Yes;
+          case IDNO:
+            return SaveAnswer::No;
+          default:
+            return SaveAnswer::Cancel;
         }
       },
       [this] { ActionSaveExecute(); });
@@ -295,7 +323,8 @@ void TForm1::ActionSaveAsExecute() {
   OpenDialog1.filter = kSettingsDialogFilter;
   OpenDialog1.defaultExt = kSettingsDefaultExtension;
   std::wstring current = settings_.CurrentPath();
-  OpenDialog1.initialDir = current.empty() ? settings_.SaveDialogFolder() : settings_.SettingsFolder();
+  OpenDialog1.initialDir =
+      current.empty() ? settings_.SaveDialogFolder() : settings_.SettingsFolder();
   OpenDialog1.fileName = current.empty() ? settings_.SaveDialogFileName() : current;
   if (!OpenDialog1.Execute(this, ui::FileDialogKind::Save)) return;
   SaveTo(OpenDialog1.fileName);
@@ -318,9 +347,13 @@ void TForm1::ActionNewExecute() {
   ShowTitle();
 }
 
-bool TForm1::FormCloseQuery() { return AskToSave(kSaveQuestionCaptionExit); }
+bool TForm1::FormCloseQuery() {
+  return AskToSave(kSaveQuestionCaptionExit);
+}
 
-void TForm1::N10Click() { Close(); }
+void TForm1::N10Click() {
+  Close();
+}
 
 // The list --------------------------------------------------------------------------------
 
@@ -347,9 +380,9 @@ void TForm1::ActionListDrawItem(const ui::DrawItemArgs& args) {
   if (args.index < 0 || args.index >= model_.Count()) return;
   const Action& action = model_.At(args.index);
   RECT clip = args.rect;
-  ExtTextOutW(args.dc, args.rect.left + ui::Scale(kNameOffsetX), args.rect.top + ui::Scale(kNameOffsetY),
-              ETO_CLIPPED, &clip, action.name.c_str(), static_cast<UINT>(action.name.size()),
-              nullptr);
+  ExtTextOutW(args.dc, args.rect.left + ui::Scale(kNameOffsetX),
+              args.rect.top + ui::Scale(kNameOffsetY), ETO_CLIPPED, &clip, action.name.c_str(),
+              static_cast<UINT>(action.name.size()), nullptr);
   ImageList1.Draw(args.dc, ActionImageIndex(action.params), args.rect.left, args.rect.top);
 }
 
@@ -432,9 +465,13 @@ void TForm1::ActionRunExecute() {
   RunJobs(model_.SelectedJob());
 }
 
-void TForm1::ActionRunSelectedExecute() { RunJobs(model_.CheckedJobs()); }
+void TForm1::ActionRunSelectedExecute() {
+  RunJobs(model_.CheckedJobs());
+}
 
-void TForm1::ActionRunAllExecute() { RunJobs(model_.AllJobs()); }
+void TForm1::ActionRunAllExecute() {
+  RunJobs(model_.AllJobs());
+}
 
 void TForm1::Run1CExecute() {
   if (!form6_) return;
