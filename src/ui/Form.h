@@ -13,14 +13,15 @@
 //    private:
 //     void Button1Click();
 //     ui::Label Label1;        // controls are members, created in the constructor;
-//     ui::Button Button1;      // declare a container before the controls it holds
+//     ui::Edit Edit1;          // declare a container (Panel, GroupBox) before the
+//     ui::Button Button1;      // controls it holds
 //     ui::Button Button2;
-//     ui::Command ActionOk{kCmdOk};  // ids from the window's one command table
 //   };
 //
 //   // TForm5.cpp
 //   // +--------------------------------+  client 300 x 120, Tahoma 8 pt, dialog border
 //   // | Label1                         |
+//   // | [Edit1                       ] |
 //   // |            [Button1] [Button2] |
 //   // +--------------------------------+
 //   TForm5::TForm5(ui::Form* owner) {
@@ -28,6 +29,7 @@
 //                .Border(ui::BorderStyle::Dialog).Font(L"Tahoma", ui::PointsToPixels(8))
 //                .Position(ui::FormPosition::OwnerCenter), owner);
 //     Label1.Create(*this, {8, 8, 284, 13}, L"Укажите значение:");
+//     Edit1.Create(*this, {8, 26, 284, 21});
 //     Button1.Create(*this, {136, 88, 75, 25}, L"OK");
 //     Button1.onClick = [this] { Button1Click(); };
 //     Button2.Create(*this, {217, 88, 75, 25}, L"Отмена");
@@ -43,9 +45,11 @@
 //   // The caller: TForm5 form(&owner); if (form.ShowModal() == ui::kModalOk) Use(form.Choice());
 //
 // Handlers may throw: the library reports the error (message box with its text) and the loop
-// goes on. Commands (ui::Command) are registered with AddCommand; their shortcuts become the
-// form's accelerators, and WM_COMMAND with a command's id (a menu item, an accelerator, or a
-// message posted from outside) runs the command when it is enabled.
+// goes on. Commands (ui::Command, ids from the window's one command table, below
+// kFirstControlId) are registered with AddCommand; their shortcuts become the form's
+// accelerators, and WM_COMMAND with a command's id (a menu item, an accelerator, or a message
+// posted from outside) runs the command when it is enabled. A control or form is never destroyed
+// from inside one of its own handlers.
 
 #include <windows.h>
 
