@@ -1,0 +1,131 @@
+#include "templates/win/TForm9.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace vedaris {
+
+// +--------------------------------+  client 292 x 216, tool window, Tahoma 8 pt,
+// | [+] [-]                        |  centred on the owner
+// +--------------------------------+
+// | Описание            | Фильтр   |  List: columns 199 and 64, rows 17
+// | Все файлы (*.*)     | *.*      |
+// |                                |
+// +--------------------------------+
+// |             [  OK  ] [Отмена]  |  Panel1
+// +--------------------------------+
+namespace {
+
+constexpr int kClientWidth = 292;
+constexpr int kClientHeight = 216;
+constexpr int kToolBarHeight = 26;
+constexpr int kPanelHeight = 36;
+// The pictures of the main window's "Добавить" and "Удалить" commands.
+constexpr int kAddImage = 0;
+constexpr int kDeleteImage = 3;
+
+// A plus and a cross of the main window's style, for a window opened without its image list.
+std::vector<std::uint32_t> Glyph(bool plus) {
+  std::vector<std::uint32_t> pixels(16 * 16, 0);
+  const std::uint32_t color = plus ? 0xFF1F7A1F : 0xFFB22222;
+  for (int i = 3; i <= 12; ++i) {
+    for (int w = 0; w < 2; ++w) {
+      if (plus) {
+        pixels[(7 + w) * 16 + i] = color;
+        pixels[i * 16 + 7 + w] = color;
+      } else {
+        pixels[i * 16 + std::min(15, i + w)] = color;
+        pixels[i * 16 + std::max(0, 15 - i - w)] = color;
+      }
+    }
+  }
+  return pixels;
+}
+
+}  // namespace
+
+TForm9::TForm9(ui::Form* owner, std::wstring_view filter, const ui::ImageList* images)
+    : model_(filter) {
+  Create(ui::FormSpec()
+             .Caption(L"Настройка фильтров")
+             .ClientSize(kClientWidth, kClientHeight)
+             .Border(ui::BorderStyle::ToolWindow)
+             .Font(L"Tahoma", ui::PointsToPixels(8))
+             .Position(ui::FormPosition::OwnerCenter),
+         owner);
+
+  int addImage = kAddImage;
+  int deleteImage = kDeleteImage;
+  if (!images) {
+    addImage = ownImages_.Add(Glyph(true));
+    deleteImage = ownImages_.Add(Glyph(false));
+    images = &ownImages_;
+  }
+  ToolBar1.Create(*this, {0, 0, kClientWidth, kToolBarHeight}, images);
+  ToolBar1.SetAlign(ui::Align::Top);
+  ToolBar1.AddButton(addImage, L"", [this] { ToolButton1Click(); });
+  ToolBar1.AddButton(deleteImage, L"", [this] { ToolButton2Click(); });
+
+  Panel1.Create(*this, {0, kClientHeight - kPanelHeight, kClientWidth, kPanelHeight});
+  Panel1.SetAlign(ui::Align::Bottom);
+  Button1.Create(Panel1, {kClientWidth - 166, 6, 75, 25}, L"OK");
+  Button1.SetModalResult(ui::kModalOk);
+  Button1.onClick = [this] { List.CommitEdit(); };
+  Button2.Create(Panel1, {kClientWidth - 83, 6, 75, 25}, L"Отмена");
+  Button2.SetModalResult(ui::kModalCancel);
+  SetDefaultButton(&Button1);
+  SetCancelButton(&Button2);
+
+  List.Create(*this,
+              {0, kToolBarHeight, kClientWidth, kClientHeight - kToolBarHeight - kPanelHeight});
+  List.SetAlign(ui::Align::Client);
+  List.SetColumnWidths({199, 64});
+  List.SetRowHeight(17);
+  List.SetFixedRows(1);
+  // "%" would end the template that carries the filter.
+  List.acceptChar = [](wchar_t c) { return c != L'%'; };
+  List.onCellEdited = [this](int column, int row, const std::wstring& text) {
+    ListCellEdited(column, row, text);
+  };
+  ShowModel();
+  List.SetRow(1);
+}
+
+void TForm9::ShowModel() {
+  List.SetEditing(false);
+  List.SetRowCount(model_.RowCount());
+  for (int row = 0; row < model_.RowCount(); ++row) {
+    List.SetCell(FilterModel::kDescriptionColumn, row,
+                 model_.Cell(row, FilterModel::kDescriptionColumn));
+    List.SetCell(FilterModel::kMaskColumn, row, model_.Cell(row, FilterModel::kMaskColumn));
+  }
+  List.SetEditing(model_.Editing());
+  List.Repaint();
+}
+
+void TForm9::ToolButton1Click() {
+  List.CommitEdit();
+  const int row = model_.Add();
+  ShowModel();
+  List.SetRow(row);
+}
+
+void TForm9::ToolButton2Click() {
+  List.CommitEdit();
+  if (!model_.Editing()) return;
+  const int row = model_.Delete(List.Row());
+  ShowModel();
+  List.SetRow(row);
+}
+
+void TForm9::ListCellEdited(int column, int row, const std::wstring& text) {
+  model_.SetCell(row, column, text);
+  List.SetCell(column, row, model_.Cell(row, column));
+}
+
+std::wstring TForm9::GetFilter() {
+  List.CommitEdit();
+  return model_.GetFilter();
+}
+
+}  // namespace vedaris
