@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/win/MainCommands.h"
@@ -72,6 +75,41 @@ class WizardTest : public ProgramTest {
   static bool Press(HWND wizard, const std::wstring& caption) {
     HWND button = ShownButton(wizard, caption);
     return button && Click(button);
+  }
+
+  // The small buttons right of a field, left to right: "..." (when the field has one), then the
+  // template button.
+  static std::vector<HWND> RowButtons(HWND field) {
+    const RECT place = PlaceInParent(field);
+    std::vector<std::pair<LONG, HWND>> found;
+    for (HWND child = GetWindow(GetParent(field), GW_CHILD); child;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+      const RECT other = PlaceInParent(child);
+      if (child != field && other.top == place.top && other.left >= place.right)
+        found.emplace_back(other.left, child);
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<HWND> buttons;
+    for (const auto& [left, button] : found) buttons.push_back(button);
+    return buttons;
+  }
+
+  // Answers the mask prompt: the proposed text it showed, after typing `answer` (none: cancel).
+  std::wstring AnswerMaskPrompt(const std::optional<std::wstring>& answer) {
+    HWND prompt = WaitForWindow(L"Введите маску");
+    EXPECT_NE(prompt, nullptr);
+    if (!prompt) return {};
+    EXPECT_NE(FindChild(prompt, L"Static", L"Маска:"), nullptr);
+    HWND field = FindChild(prompt, L"Edit");
+    std::wstring proposed = WindowText(field);
+    if (answer) {
+      EXPECT_TRUE(SetText(field, *answer));
+      EXPECT_TRUE(PressButton(prompt, L"OK"));
+    } else {
+      EXPECT_TRUE(PressButton(prompt, L"Отмена"));
+    }
+    EXPECT_TRUE(WaitForWindowGone(prompt));
+    return proposed;
   }
 
   // Saves the settings into default.ini (the current file) and gives the lines of one section.
@@ -222,6 +260,89 @@ TEST_F(WizardTest, ReopenedUnloadActionShowsItsPasswordInBothFields) {
   ASSERT_EQ(saved[10].rfind(L"ПарольНаАрхив=", 0), 0u);
   EXPECT_NE(saved[10], L"ПарольНаАрхив=Тайна7");
   EXPECT_EQ(saved[10].find(L"Тайна7"), std::wstring::npos);
+}
+
+TEST_F(WizardTest, TemplateButtonInsertsThePickedTemplateAtTheCaret) {
+  Start(kCopyIni);
+  HWND wizard = Open(kCmdActionInsert, kNewCaption);
+  ASSERT_NE(wizard, nullptr);
+  ASSERT_TRUE(Click(FindChild(wizard, L"Button", L"Копировать файлы")));
+  ASSERT_TRUE(Press(wizard, L"Далее >"));
+  ASSERT_TRUE(OnPage(wizard, L"Копирование файлов"));
+  HWND from = Shown(wizard, L"Edit").at(0);  // Откуда: %ПУТЬ%
+  ASSERT_EQ(WindowText(from), L"%ПУТЬ%");
+  std::vector<HWND> buttons = RowButtons(from);
+  ASSERT_EQ(buttons.size(), 2u);
+  EXPECT_EQ(WindowText(buttons[0]), L"...");
+
+  SendMessageW(from, EM_SETSEL, 0, 0);
+  ASSERT_TRUE(Click(buttons[1]));
+  HWND picker = WaitForWindow(L"Шаблоны");
+  ASSERT_NE(picker, nullptr);
+  HWND items = FindChild(picker, L"ListBox");
+  ASSERT_EQ(ListItemText(items, 4), L"Текущая дата (ГГГГММДД)");
+  ASSERT_TRUE(ClickListItem(items, 4));
+  ASSERT_TRUE(WaitUntil([&] { return ListSelection(items) == 4; }));
+  ASSERT_TRUE(PressButton(picker, L"Вставить"));
+  ASSERT_TRUE(WaitForWindowGone(picker));
+  EXPECT_TRUE(WaitUntil([&] { return WindowText(from) == L"%ДАТА%%ПУТЬ%"; }))
+      << Narrow(WindowText(from));
+
+  // A cancelled picker changes nothing.
+  ASSERT_TRUE(Click(buttons[1]));
+  picker = WaitForWindow(L"Шаблоны");
+  ASSERT_NE(picker, nullptr);
+  ASSERT_TRUE(PressButton(picker, L"Отмена"));
+  ASSERT_TRUE(WaitForWindowGone(picker));
+  ASSERT_TRUE(Press(wizard, L"Готово"));
+  ASSERT_TRUE(WaitForWindowGone(wizard));
+  EXPECT_EQ(SavedSection(L"Действие2").at(1), L"ОткудаКопировать=%ДАТА%%ПУТЬ%");
+}
+
+TEST_F(WizardTest, MaskButtonsAddChangeAndDeleteThroughThePrompt) {
+  Start(kCopyIni);
+  ASSERT_TRUE(ClickListItem(list_, 0));
+  HWND wizard = Open(kCmdActionChange, L"Копия форм");
+  ASSERT_NE(wizard, nullptr);
+  ASSERT_TRUE(Press(wizard, L"Далее >"));
+  ASSERT_TRUE(OnPage(wizard, L"Копирование файлов"));
+  HWND masks = Shown(wizard, L"ListBox").at(0);
+  ASSERT_EQ(ListItems(masks), (std::vector<std::wstring>{L"*.ert", L"*.txt"}));
+
+  struct Step {
+    const wchar_t* button;
+    int select;  // the row clicked first; -1: none
+    std::optional<std::wstring> answer;
+    const wchar_t* proposed;
+    std::vector<std::wstring> after;
+  };
+  const Step steps[] = {
+      // A cancelled prompt counts as its proposed answer, once.
+      {L"Добавить", -1, std::nullopt, L"*.*", {L"*.ert", L"*.txt", L"*.*"}},
+      {L"Добавить", -1, std::nullopt, L"*.*", {L"*.ert", L"*.txt", L"*.*"}},
+      // Blanks are trimmed; an entry equal but for letter case is not added twice.
+      {L"Добавить", -1, L"  *.MXL ", L"*.*", {L"*.ert", L"*.txt", L"*.*", L"*.MXL"}},
+      {L"Добавить", -1, L"*.ERT", L"*.*", {L"*.ert", L"*.txt", L"*.*", L"*.MXL"}},
+      // Change proposes the selected entry; an answer equal to another entry changes nothing.
+      {L"Изменить", 1, L"*.mxl", L"*.txt", {L"*.ert", L"*.txt", L"*.*", L"*.MXL"}},
+      {L"Изменить", 1, L"*.htm", L"*.txt", {L"*.ert", L"*.htm", L"*.*", L"*.MXL"}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(Narrow(step.button) + " " + (step.answer ? Narrow(*step.answer) : "cancel"));
+    if (step.select >= 0) ASSERT_TRUE(ClickListItem(masks, step.select));
+    ASSERT_TRUE(Press(wizard, step.button));
+    EXPECT_EQ(AnswerMaskPrompt(step.answer), step.proposed);
+    EXPECT_TRUE(WaitUntil([&] { return ListItems(masks) == step.after; }));
+  }
+  // Delete takes the selected entry at once, without a question.
+  ASSERT_TRUE(ClickListItem(masks, 0));
+  ASSERT_TRUE(Press(wizard, L"Удалить"));
+  EXPECT_TRUE(WaitUntil([&] {
+    return ListItems(masks) == std::vector<std::wstring>{L"*.htm", L"*.*", L"*.MXL"};
+  }));
+  ASSERT_TRUE(Press(wizard, L"Готово"));
+  ASSERT_TRUE(WaitForWindowGone(wizard));
+  EXPECT_EQ(SavedSection(L"Действие1").at(3), L"Файлы=*.htm,*.*,*.MXL");
 }
 
 }  // namespace
