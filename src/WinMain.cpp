@@ -9,6 +9,7 @@
 #include "bases/win/TForm6.h"
 #include "core/Version.h"
 #include "platform/win/Registry.h"
+#include "templates/win/ProgramServices.h"
 #include "ui/Application.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
@@ -16,6 +17,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   try {
     Application::Initialize(instance);
     Application::SetTitle(vedaris::kProgramTitle);
+    // The templates' clock, system values and dialogs; Form6 is reached at each use.
+    vedaris::InstallProgramExpanderServices();
 
     auto form1 = std::make_unique<vedaris::TForm1>();
     Application::SetMainForm(form1.get());
