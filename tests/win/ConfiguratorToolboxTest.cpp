@@ -321,8 +321,7 @@ class ConfiguratorWaits : public ::testing::Test {
 TEST_F(ConfiguratorWaits, WindowThatExistsOrAppearsLaterIsReturned) {
   const std::wstring title = Unique(L"Конфигуратор - База");
   HWND existing = windows.TopLevel(title);
-  EXPECT_EQ(WaitForWindowContaining(model, L"Конфигуратор - База", 0, GetCurrentProcess()),
-            existing);
+  EXPECT_EQ(WaitForWindowContaining(model, title, 0, GetCurrentProcess()), existing);
   EXPECT_TRUE(recorder.texts.empty());
 
   const std::wstring later = Unique(L"Объединение конфигураций");
@@ -432,18 +431,32 @@ TEST(ConfiguratorToolboxStandIn, SavesDataThroughTheConfiguratorWindows) {
   HWND main = WaitForWindowContaining(model, L"Конфигуратор - " + base, 0, configurator.Get());
   ASSERT_NE(main, nullptr);
 
+  // Other tests may drive stand-ins at the same time: the dialogs are taken from this one only.
+  const DWORD pid = GetProcessId(configurator.Get());
+  auto ownWindow = [&](HWND skip) -> HWND {
+    for (int pass = 0; pass < 100; ++pass) {  // bounded only against a broken stand-in
+      for (HWND w = FindWindowExW(nullptr, nullptr, nullptr, nullptr); w;
+           w = FindWindowExW(nullptr, w, nullptr, nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        wchar_t title[128] = {};
+        GetWindowTextW(w, title, 128);
+        if (owner == pid && w != skip && std::wstring(title).find(L"Сохранение данных") == 0) {
+          return w;
+        }
+      }
+      WaitForProcessOrMessage(configurator.Get(), 200);
+      model.ProcessMessages();
+    }
+    return nullptr;
+  };
   ASSERT_TRUE(PostMenuCommand(main, 3, 2));
-  HWND dialog = WaitForWindowTitled(model, L"Сохранение данных", 0, configurator.Get());
+  HWND dialog = ownWindow(nullptr);
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(SetEditText(dialog, archive));
   EXPECT_TRUE(FillListBox(dialog, L"*.dbf"));
   EXPECT_TRUE(PressButton(dialog, L"&Сохранить"));
-  HWND done = nullptr;
-  for (int pass = 0; pass < 100 && !done; ++pass) {  // bounded only against a broken stand-in
-    WaitForProcessOrMessage(configurator.Get(), 200);
-    model.ProcessMessages();
-    done = FindTopWindowContaining(L"Сохранение данных", dialog);
-  }
+  HWND done = ownWindow(dialog);
   ASSERT_NE(done, nullptr);
   EXPECT_TRUE(PressButton(done, L"OK"));
   Sleep(300);
