@@ -1,7 +1,6 @@
 #include "templates/win/TForm9.h"
 
-#include <cstdint>
-#include <vector>
+#include "app/win/Glyphs.h"
 
 namespace vedaris {
 
@@ -20,32 +19,9 @@ constexpr int kClientWidth = 292;
 constexpr int kClientHeight = 216;
 constexpr int kToolBarHeight = 26;
 constexpr int kPanelHeight = 36;
-// The pictures of the main window's "Добавить" and "Удалить" commands.
-constexpr int kAddImage = 0;
-constexpr int kDeleteImage = 3;
-
-// A plus and a cross of the main window's style, for a window opened without its image list.
-std::vector<std::uint32_t> Glyph(bool plus) {
-  std::vector<std::uint32_t> pixels(16 * 16, 0);
-  const std::uint32_t color = plus ? 0xFF1F7A1F : 0xFFB22222;
-  for (int i = 3; i <= 12; ++i) {
-    for (int w = 0; w < 2; ++w) {
-      if (plus) {
-        pixels[(7 + w) * 16 + i] = color;
-        pixels[i * 16 + 7 + w] = color;
-      } else {
-        pixels[i * 16 + std::min(15, i + w)] = color;
-        pixels[i * 16 + std::max(0, 15 - i - w)] = color;
-      }
-    }
-  }
-  return pixels;
-}
-
 }  // namespace
 
-TForm9::TForm9(ui::Form* owner, std::wstring_view filter, const ui::ImageList* images)
-    : model_(filter) {
+TForm9::TForm9(ui::Form* owner, std::wstring_view filter) : model_(filter) {
   Create(ui::FormSpec()
              .Caption(L"Настройка фильтров")
              .ClientSize(kClientWidth, kClientHeight)
@@ -54,14 +30,10 @@ TForm9::TForm9(ui::Form* owner, std::wstring_view filter, const ui::ImageList* i
              .Position(ui::FormPosition::OwnerCenter),
          owner);
 
-  int addImage = kAddImage;
-  int deleteImage = kDeleteImage;
-  if (!images) {
-    addImage = ownImages_.Add(Glyph(true));
-    deleteImage = ownImages_.Add(Glyph(false));
-    images = &ownImages_;
-  }
-  ToolBar1.Create(*this, {0, 0, kClientWidth, kToolBarHeight}, images);
+  // The main window's "Добавить" and "Удалить" pictures.
+  const int addImage = images_.Add(MainGlyph(kImageAdd));
+  const int deleteImage = images_.Add(MainGlyph(kImageDelete));
+  ToolBar1.Create(*this, {0, 0, kClientWidth, kToolBarHeight}, &images_);
   ToolBar1.SetAlign(ui::Align::Top);
   ToolBar1.AddButton(addImage, L"", [this] { ToolButton1Click(); });
   ToolBar1.AddButton(deleteImage, L"", [this] { ToolButton2Click(); });

@@ -17,9 +17,8 @@ namespace vedaris {
 // The rules live in FilterModel; the window shows it and hands it the user's edits.
 class TForm9 : public ui::Form {
  public:
-  // CreateWithFilter. `images` is the main window's image list, whose "Добавить" and "Удалить"
-  // pictures the tool buttons show (not owned; the window draws its own when it is null).
-  TForm9(ui::Form* owner, std::wstring_view filter, const ui::ImageList* images = nullptr);
+  // CreateWithFilter.
+  TForm9(ui::Form* owner, std::wstring_view filter);
 
   // The complete rows joined into a filter text (an open cell edit is kept first).
   std::wstring GetFilter();
@@ -32,7 +31,7 @@ class TForm9 : public ui::Form {
   void ShowModel();
 
   FilterModel model_;
-  ui::ImageList ownImages_;
+  ui::ImageList images_;
   ui::ToolBar ToolBar1;
   ui::Panel Panel1;
   ui::Button Button1;
