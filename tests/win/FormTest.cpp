@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -205,6 +207,50 @@ TEST_F(FormTest, CheckListTogglesTheSelectedRowBySpaceAndShowsTheMarkToOutsideRe
   wchar_t text[32] = {};
   SendMessageW(list.Handle(), LB_GETTEXT, 1, reinterpret_cast<LPARAM>(text));
   EXPECT_STREQ(text, L"Первое");
+}
+
+TEST_F(FormTest, StatusBarHandsItsOwnerDrawnPanelToThePainter) {
+  StatusBar bar;
+  bar.Create(form_, 19);
+  bar.SetPanels({100, 50});
+  bar.SetPanelOwnerDrawn(0, true);
+  bar.SetPanelText(1, L"Ожидание...");
+  std::vector<int> painted;
+  RECT panel0{};
+  bar.onDrawPanel = [&](HDC, int panel, const RECT& rect) {
+    painted.push_back(panel);
+    if (panel == 0) panel0 = rect;
+  };
+  form_.onActivate = [&] {
+    RedrawWindow(bar.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    form_.SetModalResult(kModalOk);
+  };
+  EXPECT_EQ(ShowModalGuarded(), kModalOk);
+  ASSERT_FALSE(painted.empty());
+  EXPECT_EQ(painted.front(), 0);  // only the owner-drawn panel comes to the painter
+  EXPECT_EQ(std::count(painted.begin(), painted.end(), 1), 0);
+  RECT expected = bar.PanelRect(0);
+  EXPECT_EQ(panel0.left, expected.left);
+  EXPECT_EQ(panel0.right, expected.right);
+  EXPECT_EQ(bar.PanelText(1), L"Ожидание...");
+  EXPECT_EQ(bar.Bounds().height, 19);
+  EXPECT_EQ(bar.Bounds().Bottom(), form_.ClientHeight());  // placed at the bottom
+}
+
+TEST(ErrorReport, TextOfEachKindOfError) {
+  struct Case {
+    std::exception_ptr error;
+    std::wstring text;
+  };
+  const Case cases[] = {
+      {std::make_exception_ptr(vedaris::Error(L"Файл не найден")), L"Файл не найден"},
+      {std::make_exception_ptr(vedaris::FileError(L"Нет доступа к C:\a.ini", L"C:\a.ini")),
+       L"Нет доступа к C:\a.ini"},
+      {std::make_exception_ptr(std::runtime_error("boom")), L"Внутренняя ошибка программы: boom"},
+      {std::make_exception_ptr(std::bad_alloc()), L"Недостаточно памяти"},
+      {std::make_exception_ptr(42), L"Неизвестная ошибка"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Application::ExceptionText(c.error), c.text);
 }
 
 TEST(ShortcutText, AsMenusShowIt) {
