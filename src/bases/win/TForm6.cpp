@@ -20,17 +20,16 @@ TForm6* Form6 = nullptr;
 
 namespace {
 
-
 constexpr int kProgressWidth = 199;
 constexpr int kProgressHeight = 15;
 
-ui::CommandSpec ToolSpec(const wchar_t* hint, int image, bool enabled, int tag) {
-  ui::CommandSpec spec;
-  spec.hint = hint;
-  spec.imageIndex = image;
-  spec.enabled = enabled;
-  spec.tag = tag;
-  return spec;
+ui::CommandSpec ToolButtonSetup(const wchar_t* hint, int image, bool enabled, int tag) {
+  ui::CommandSpec button;
+  button.hint = hint;
+  button.imageIndex = image;
+  button.enabled = enabled;
+  button.tag = tag;
+  return button;
 }
 
 bool FileExists(const std::wstring& path) {
@@ -87,16 +86,16 @@ TForm6::TForm6(ui::Form* owner, Registry& registry)
   boldFont_ = ui::MakeFont(bold);
   ImageList1 = MakeBaseImages();
 
-  ToolButton1.Setup(ToolSpec(L"Получить данные о конфигурации", 0, false, 0));
-  ToolButton2.Setup(ToolSpec(L"Получить данные о всех конфигурациях", 1, true, 0));
-  ToolButton3.Setup(ToolSpec(L"Обновить список", 2, true, 0));
-  ToolButton5.Setup(ToolSpec(L"", 5, false, 0));
-  ToolButton6.Setup(ToolSpec(L"", 6, false, 1));
-  ToolButton7.Setup(ToolSpec(L"", 7, false, 2));
-  ToolButton9.Setup(ToolSpec(L"Добавить конфигурацию", 8, true, 0));
-  ToolButton10.Setup(ToolSpec(L"Изменить конфигурацию", 9, false, 1));
-  ToolButton12.Setup(ToolSpec(L"Удалить конфигурацию", 11, false, 0));
-  ToolButton13.Setup(ToolSpec(L"Запустить 1С:Предприятие", 15, false, 0));
+  ToolButton1.Setup(ToolButtonSetup(L"Получить данные о конфигурации", 0, false, 0));
+  ToolButton2.Setup(ToolButtonSetup(L"Получить данные о всех конфигурациях", 1, true, 0));
+  ToolButton3.Setup(ToolButtonSetup(L"Обновить список", 2, true, 0));
+  ToolButton5.Setup(ToolButtonSetup(L"", 5, false, 0));
+  ToolButton6.Setup(ToolButtonSetup(L"", 6, false, 1));
+  ToolButton7.Setup(ToolButtonSetup(L"", 7, false, 2));
+  ToolButton9.Setup(ToolButtonSetup(L"Добавить конфигурацию", 8, true, 0));
+  ToolButton10.Setup(ToolButtonSetup(L"Изменить конфигурацию", 9, false, 1));
+  ToolButton12.Setup(ToolButtonSetup(L"Удалить конфигурацию", 11, false, 0));
+  ToolButton13.Setup(ToolButtonSetup(L"Запустить 1С:Предприятие", 15, false, 0));
   ToolButton1.onExecute = [this](ui::Command&) { ToolButton1Click(); };
   ToolButton2.onExecute = [this](ui::Command&) { ToolButton2Click(); };
   ToolButton3.onExecute = [this](ui::Command&) { ToolButton3Click(); };
