@@ -303,15 +303,19 @@ void TForm1::SaveTo(const std::wstring& path) {
   ShowTitle();
 }
 
+bool TForm1::ChooseSettingsFile(const wchar_t* title, ui::FileDialogKind kind) {
+  OpenDialog1.title = title;
+  OpenDialog1.filter = kSettingsDialogFilter;
+  OpenDialog1.defaultExt = kSettingsDefaultExtension;
+  return OpenDialog1.Execute(this, kind);
+}
+
 void TForm1::ActionSaveExecute() {
   std::wstring path = settings_.CurrentPath();
   if (path.empty()) {
-    OpenDialog1.title = kSaveDialogTitle;
-    OpenDialog1.filter = kSettingsDialogFilter;
-    OpenDialog1.defaultExt = kSettingsDefaultExtension;
     OpenDialog1.initialDir = settings_.SaveDialogFolder();
     OpenDialog1.fileName = settings_.SaveDialogFileName();
-    if (!OpenDialog1.Execute(this, ui::FileDialogKind::Save)) return;
+    if (!ChooseSettingsFile(kSaveDialogTitle, ui::FileDialogKind::Save)) return;
     path = OpenDialog1.fileName;
   }
   SaveTo(path);
@@ -319,23 +323,18 @@ void TForm1::ActionSaveExecute() {
 
 // "Сохранить как...": always asks for the file, which is then the current one.
 void TForm1::ActionSaveAsExecute() {
-  OpenDialog1.title = kSaveDialogTitle;
-  OpenDialog1.filter = kSettingsDialogFilter;
-  OpenDialog1.defaultExt = kSettingsDefaultExtension;
   std::wstring current = settings_.CurrentPath();
   OpenDialog1.initialDir =
       current.empty() ? settings_.SaveDialogFolder() : settings_.SettingsFolder();
   OpenDialog1.fileName = current.empty() ? settings_.SaveDialogFileName() : current;
-  if (!OpenDialog1.Execute(this, ui::FileDialogKind::Save)) return;
+  if (!ChooseSettingsFile(kSaveDialogTitle, ui::FileDialogKind::Save)) return;
   SaveTo(OpenDialog1.fileName);
 }
 
 void TForm1::ActionLoadExecute() {
   if (!AskToSave(kSaveQuestionCaptionLoad)) return;
-  OpenDialog1.title = kLoadDialogTitle;
-  OpenDialog1.filter = kSettingsDialogFilter;
-  OpenDialog1.defaultExt = kSettingsDefaultExtension;
-  if (!OpenDialog1.Execute(this, ui::FileDialogKind::Open)) return;
+  // The dialog opens where its last use left it.
+  if (!ChooseSettingsFile(kLoadDialogTitle, ui::FileDialogKind::Open)) return;
   LoadSettings(OpenDialog1.fileName);
 }
 
@@ -389,13 +388,17 @@ void TForm1::ActionListDrawItem(const ui::DrawItemArgs& args) {
 void TForm1::ActionSelectAllExecute(const ui::Command& command) {
   if (model_.Empty()) return;
   model_.SetAllChecked(command.Tag() == 1);
+  ShowChecks();
+}
+
+void TForm1::ShowChecks() {
   for (int i = 0; i < model_.Count(); ++i) ActionList.SetChecked(i, model_.At(i).checked);
 }
 
 void TForm1::ActionMirrorExecute() {
   if (model_.Empty()) return;
   model_.InvertChecks();
-  for (int i = 0; i < model_.Count(); ++i) ActionList.SetChecked(i, model_.At(i).checked);
+  ShowChecks();
 }
 
 void TForm1::ActionMoveUpExecute() {

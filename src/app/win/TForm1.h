@@ -62,6 +62,8 @@ class TForm1 : public ui::Form {
   void ApplySelectionStates();
   bool AskToSave(const wchar_t* caption);
   void SaveTo(const std::wstring& path);
+  bool ChooseSettingsFile(const wchar_t* title, ui::FileDialogKind kind);
+  void ShowChecks();
   void RunJobs(const JobList& jobs);
   bool ShowWizard(WizardModel& wizard);
 
