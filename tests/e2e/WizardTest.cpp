@@ -299,6 +299,38 @@ TEST_F(WizardTest, TemplateButtonInsertsThePickedTemplateAtTheCaret) {
   EXPECT_EQ(SavedSection(L"Действие2").at(1), L"ОткудаКопировать=%ДАТА%%ПУТЬ%");
 }
 
+TEST_F(WizardTest, FolderButtonOpensOnTheTrimmedFieldAndEndsTheChoiceWithBackslash) {
+  Start(kCopyIni);
+  HWND wizard = Open(kCmdActionInsert, kNewCaption);
+  ASSERT_NE(wizard, nullptr);
+  ASSERT_TRUE(Click(FindChild(wizard, L"Button", L"Копировать файлы")));
+  ASSERT_TRUE(Press(wizard, L"Далее >"));
+  ASSERT_TRUE(OnPage(wizard, L"Копирование файлов"));
+  HWND from = Shown(wizard, L"Edit").at(0);
+  // A folder of the test prefix: Wine's folder dialog does not walk down to a selection that
+  // lies deep on its Z: drive, where the program folder is.
+  const std::wstring folder = L"C:\\windows\\system32\\drivers";
+  ASSERT_TRUE(SetText(from, L"  " + folder + L" "));
+
+  ASSERT_TRUE(Click(RowButtons(from).at(0)));
+  HWND dialog = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    WindowQuery query{L"", TitleMatch::kContains, L"#32770", InJob()};
+    for (HWND candidate : FindTopWindows(query))
+      if (FindChild(candidate, L"Static", L"Укажите путь")) dialog = candidate;
+    return dialog != nullptr;
+  }));
+  Shot(L"folder-dialog");
+  ASSERT_TRUE(PressDialogButton(dialog, IDOK));
+  ASSERT_TRUE(WaitForWindowGone(dialog));
+  // The dialog opened on the field's folder, so OK chose it; the shell may spell its letters
+  // otherwise.
+  EXPECT_TRUE(WaitUntil([&] {
+    return _wcsicmp(WindowText(from).c_str(), (folder + L"\\").c_str()) == 0;
+  })) << Narrow(WindowText(from));
+  ASSERT_TRUE(Press(wizard, L"Отмена"));
+}
+
 TEST_F(WizardTest, MaskButtonsAddChangeAndDeleteThroughThePrompt) {
   Start(kCopyIni);
   ASSERT_TRUE(ClickListItem(list_, 0));
