@@ -18,8 +18,9 @@ constexpr std::wstring_view kBasesWindowTitle = L"Выбор нескольки�
 constexpr std::wstring_view kCancelCaption = L"Отмена";
 constexpr std::wstring_view kProgramFilesFolder = L"PROGRAM FILES";
 
+// The clock's fields as fixed-width decimal digits.
 std::wstring Digits(int value, int width) {
-  std::wstring text = IntToText(value < 0 ? -value : value);
+  std::wstring text = IntToText(value);
   if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), L'0');
   return text;
 }

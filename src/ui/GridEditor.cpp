@@ -57,6 +57,12 @@ EditableGrid::EditableGrid() : editor_(*this) {
   onDrawCell = [this](const DrawCellArgs& args) { DrawCell(args); };
 }
 
+EditableGrid::~EditableGrid() {
+  // Destroying the windows takes the focus from an open field: nothing is handed on any more.
+  open_ = false;
+  onCellEdited = nullptr;
+}
+
 void EditableGrid::Create(Window& parent, Rect bounds) {
   Grid::Create(parent, bounds);
   // The grid paints its whole client area; the open field must not be painted over.

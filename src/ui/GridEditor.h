@@ -32,6 +32,7 @@ class CellEditor : public Edit {
 class EditableGrid : public Grid {
  public:
   EditableGrid();
+  ~EditableGrid() override;
   void Create(Window& parent, Rect bounds);
 
   // In-place editing on or off. Switching it off closes an open field, keeping its text.
