@@ -1,14 +1,60 @@
 #include "ui/ImageList.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/Error.h"
+#include "ui/Application.h"
 
 namespace vedaris::ui {
 
 namespace {
 
-BitmapHandle MakeBitmap(const std::uint32_t* argb, int width, int height, bool grey) {
+// The picture at the screen's size: each device pixel averages the source pixels under it
+// (premultiplied, sampled 4 x 4), so a 16 x 16 picture stays smooth at 120 or 144 DPI.
+std::vector<std::uint32_t> Resample(const std::uint32_t* argb, int width, int height, int outWidth,
+                                    int outHeight, bool grey) {
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(outWidth * outHeight));
+  constexpr int kSamples = 4;
+  for (int y = 0; y < outHeight; ++y) {
+    for (int x = 0; x < outWidth; ++x) {
+      double a = 0, r = 0, g = 0, b = 0;
+      for (int sy = 0; sy < kSamples; ++sy) {
+        for (int sx = 0; sx < kSamples; ++sx) {
+          int px = static_cast<int>((x + (sx + 0.5) / kSamples) * width / outWidth);
+          int py = static_cast<int>((y + (sy + 0.5) / kSamples) * height / outHeight);
+          std::uint32_t p = argb[py * width + px];
+          double pa = (p >> 24) / 255.0;
+          a += pa;
+          r += ((p >> 16) & 0xFF) * pa;
+          g += ((p >> 8) & 0xFF) * pa;
+          b += (p & 0xFF) * pa;
+        }
+      }
+      constexpr double kCount = kSamples * kSamples;
+      a /= kCount;
+      r /= kCount;
+      g /= kCount;
+      b /= kCount;
+      if (grey) {
+        // Lighter grey at reduced opacity: the usual look of a disabled picture.
+        double luma = a > 0 ? (r * 0.30 + g * 0.59 + b * 0.11) / a : 0;
+        double level = 128 + luma / 2;
+        a = a * 3 / 5;
+        r = g = b = level * a;
+      }
+      // The image list wants premultiplied alpha in a 32-bit DIB.
+      auto byte = [](double v) {
+        return static_cast<std::uint32_t>(std::clamp(v + 0.5, 0.0, 255.0));
+      };
+      out[static_cast<std::size_t>(y * outWidth + x)] =
+          (byte(a * 255) << 24) | (byte(r) << 16) | (byte(g) << 8) | byte(b);
+    }
+  }
+  return out;
+}
+
+BitmapHandle MakeBitmap(const std::vector<std::uint32_t>& pixels, int width, int height) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = width;
@@ -19,37 +65,25 @@ BitmapHandle MakeBitmap(const std::uint32_t* argb, int width, int height, bool g
   void* bits = nullptr;
   HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (!bitmap || !bits) throw vedaris::Error(L"Не удалось создать изображение");
-  auto* out = static_cast<std::uint32_t*>(bits);
-  for (int i = 0; i < width * height; ++i) {
-    std::uint32_t p = argb[i];
-    std::uint32_t a = p >> 24, r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-    if (grey) {
-      // Lighter grey at reduced opacity: the usual look of a disabled picture.
-      std::uint32_t y = (r * 30 + g * 59 + b * 11) / 100;
-      y = 128 + y / 2;
-      r = g = b = y;
-      a = a * 3 / 5;
-    }
-    // The image list wants premultiplied alpha in a 32-bit DIB.
-    r = r * a / 255;
-    g = g * a / 255;
-    b = b * a / 255;
-    out[i] = (a << 24) | (r << 16) | (g << 8) | b;
-  }
+  std::memcpy(bits, pixels.data(), pixels.size() * sizeof(std::uint32_t));
   return BitmapHandle(bitmap);
 }
 
 }  // namespace
 
 ImageList::ImageList(int width, int height)
-    : width_(width),
-      height_(height),
-      normal_(ImageList_Create(width, height, ILC_COLOR32, 0, 8)),
-      disabled_(ImageList_Create(width, height, ILC_COLOR32, 0, 8)) {}
+    : sourceWidth_(width),
+      sourceHeight_(height),
+      width_(Scale(width)),
+      height_(Scale(height)),
+      normal_(ImageList_Create(width_, height_, ILC_COLOR32, 0, 8)),
+      disabled_(ImageList_Create(width_, height_, ILC_COLOR32, 0, 8)) {}
 
 int ImageList::Add(const std::uint32_t* argb) {
-  BitmapHandle normal = MakeBitmap(argb, width_, height_, false);
-  BitmapHandle grey = MakeBitmap(argb, width_, height_, true);
+  BitmapHandle normal = MakeBitmap(
+      Resample(argb, sourceWidth_, sourceHeight_, width_, height_, false), width_, height_);
+  BitmapHandle grey = MakeBitmap(Resample(argb, sourceWidth_, sourceHeight_, width_, height_, true),
+                                 width_, height_);
   int index = ImageList_Add(normal_.Get(), normal.Get(), nullptr);
   ImageList_Add(disabled_.Get(), grey.Get(), nullptr);
   return index;

@@ -1,7 +1,9 @@
 #pragma once
 
 // Image lists of small pictures defined by our own pixel data (32-bit, with alpha). Each list
-// keeps a greyed twin for disabled tool buttons, menu items and flat buttons.
+// keeps a greyed twin for disabled tool buttons, menu items and flat buttons. The pictures are
+// given at their size at 96 DPI and kept at the screen's size (Width and Height are device
+// pixels), so they grow with the rest of the window.
 
 #include <windows.h>
 
@@ -16,17 +18,19 @@ namespace vedaris::ui {
 
 class ImageList {
  public:
+  // The size of the pictures as Add takes them (logical pixels).
   explicit ImageList(int width = 16, int height = 16);
   ImageList(ImageList&&) = default;
   ImageList& operator=(ImageList&&) = default;
 
-  // `argb` holds width * height pixels, rows from the top, 0xAARRGGBB with straight alpha.
+  // `argb` holds width * height pixels of the size given at construction, rows from the top,
+  // 0xAARRGGBB with straight alpha.
   // Returns the new image's index.
   int Add(const std::uint32_t* argb);
   int Add(const std::vector<std::uint32_t>& argb) { return Add(argb.data()); }
 
   int Count() const;
-  int Width() const { return width_; }
+  int Width() const { return width_; }  // device pixels
   int Height() const { return height_; }
   HIMAGELIST Handle() const { return normal_.Get(); }
   HIMAGELIST DisabledHandle() const { return disabled_.Get(); }
@@ -36,6 +40,8 @@ class ImageList {
   void Draw(HDC dc, int index, int x, int y, bool enabled = true) const;
 
  private:
+  int sourceWidth_;
+  int sourceHeight_;
   int width_;
   int height_;
   ImageListHandle normal_;
