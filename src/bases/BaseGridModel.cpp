@@ -22,7 +22,7 @@ ModeSettings SettingsOf(SelectMode mode, const std::wstring& callerCaption) {
 BaseGridModel::BaseGridModel() {
   GridRow title;
   title.kind = GridRow::Kind::Title;
-  for (int c = 0; c < kColumnCount; ++c) title.cells[c] = kColumnTitles[c];
+  for (int c = 0; c < kBaseColumnCount; ++c) title.cells[c] = kBaseColumnTitles[c];
   rows_.push_back(title);
   rows_.push_back(GridRow{});
 }
@@ -113,14 +113,14 @@ void BaseGridModel::FillGrid(BaseList& list) {
   }
 }
 
-CommandState BaseGridModel::Commands(int comboIndex) const {
+BaseCommandState BaseGridModel::Commands(int comboIndex) const {
   const bool base = IsBaseRow(current_);
   return {base, base && comboIndex == 0};
 }
 
 CellLook BaseGridModel::Look(int row, int column) const {
   CellLook look;
-  if (row < 0 || row >= RowCount() || column < 0 || column >= kColumnCount) return look;
+  if (row < 0 || row >= RowCount() || column < 0 || column >= kBaseColumnCount) return look;
   const GridRow& r = rows_[row];
   look.text = r.cells[column];
   if (r.kind == GridRow::Kind::Title) {
@@ -139,11 +139,11 @@ CellLook BaseGridModel::Look(int row, int column) const {
   look.textX = column == 0 ? 15 : 2;
   if (!UpdateCfgName.empty()) {
     if (base.CfgName != UpdateCfgName)
-      look.textColor = kGray;
+      look.textColor = kCellGray;
     else if (base.ReleaseNo > UpdateReleaseNo)
-      look.textColor = kGreen;
+      look.textColor = kCellGreen;
     else if (base.ReleaseNo < UpdateReleaseNo)
-      look.textColor = kRed;
+      look.textColor = kCellRed;
   }
   if (column == 0) {
     if (MultiChoice) look.markImage = base.Marked ? kTickedMarkImage : kEmptyMarkImage;
@@ -161,7 +161,7 @@ void BaseGridModel::MouseDown(int x, int y) {
 bool BaseGridModel::Click(const HitTestFn& hit) {
   if (!MultiChoice || !downPending_ || downX_ <= 2 || downX_ >= 13) return false;
   downPending_ = false;
-  const HitRow under = hit(downX_, downY_);
+  const GridHit under = hit(downX_, downY_);
   if (!IsBaseRow(under.row)) return false;
   if (downY_ <= under.top + 2 || downY_ >= under.top + 13) return false;
   RBase& base = *rows_[under.row].base;
@@ -170,7 +170,7 @@ bool BaseGridModel::Click(const HitTestFn& hit) {
 }
 
 BaseGridModel::DoubleClickAction BaseGridModel::DoubleClick(const HitTestFn& hit) {
-  const HitRow under = hit(downX_, downY_);
+  const GridHit under = hit(downX_, downY_);
   if (!IsBaseRow(under.row)) return DoubleClickAction::None;
   if (!MultiChoice) return DoubleClickAction::Choose;
   RBase& base = *rows_[under.row].base;
@@ -185,15 +185,15 @@ void ApplyMarks(BaseList& list, int tag) {
   }
 }
 
-std::optional<Complaint> CheckChoice(const BaseList& list, const BaseGridModel& grid) {
+std::optional<ChoiceComplaint> CheckChoice(const BaseList& list, const BaseGridModel& grid) {
   if (grid.MultiChoice) {
     for (int i = 0; i < list.Count(); ++i) {
       if (list.Base(i).Marked) return std::nullopt;
     }
-    return Complaint{L"Выберите одну или несколько конфигураций!", L"Выбор конфигураций"};
+    return ChoiceComplaint{L"Выберите одну или несколько конфигураций!", L"Выбор конфигураций"};
   }
   if (grid.CurrentBase()) return std::nullopt;
-  return Complaint{L"Выберите конфигурацию!", L"Выбор конфигурации"};
+  return ChoiceComplaint{L"Выберите конфигурацию!", L"Выбор конфигурации"};
 }
 
 }  // namespace vedaris

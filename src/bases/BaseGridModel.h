@@ -26,28 +26,29 @@ struct ModeSettings {
 // `callerCaption` replaces the default caption in the two choice modes when not empty.
 ModeSettings SettingsOf(SelectMode mode, const std::wstring& callerCaption);
 
-inline constexpr int kColumnCount = 3;
-inline constexpr int kColumnWidths[kColumnCount] = {336, 48, 232};
-inline constexpr const wchar_t* kColumnTitles[kColumnCount] = {L"Наименование", L"Релиз", L"Путь"};
-inline constexpr int kRowHeight = 17;
+inline constexpr int kBaseColumnCount = 3;
+inline constexpr int kBaseColumnWidths[kBaseColumnCount] = {336, 48, 232};
+inline constexpr const wchar_t* kBaseColumnTitles[kBaseColumnCount] = {L"Наименование", L"Релиз",
+                                                                       L"Путь"};
+inline constexpr int kBaseRowHeight = 17;
 
 struct GridRow {
   enum class Kind { Title, Empty, Heading, Base };
   Kind kind = Kind::Empty;
-  std::wstring cells[kColumnCount];
+  std::wstring cells[kBaseColumnCount];
   RBase* base = nullptr;     // the list's entry, for a base row
   std::uint64_t serial = 0;  // its serial number
 };
 
-struct Rgb {
+struct CellColour {
   unsigned char r, g, b;
-  bool operator==(const Rgb&) const = default;
+  bool operator==(const CellColour&) const = default;
 };
-inline constexpr Rgb kBlack{0, 0, 0};
-inline constexpr Rgb kGray{128, 128, 128};
-inline constexpr Rgb kGreen{0, 128, 0};
-inline constexpr Rgb kRed{255, 0, 0};
-inline constexpr Rgb kSilver{192, 192, 192};
+inline constexpr CellColour kCellBlack{0, 0, 0};
+inline constexpr CellColour kCellGray{128, 128, 128};
+inline constexpr CellColour kCellGreen{0, 128, 0};
+inline constexpr CellColour kCellRed{255, 0, 0};
+inline constexpr CellColour kHeadingSilver{192, 192, 192};
 
 // How one cell is painted: fill the whole cell, write `text` at (left + textX, top + 2) clipped to
 // the cell (textX < 0: centred), draw the mark image at (left, top), write "нет файла" in red with
@@ -55,7 +56,7 @@ inline constexpr Rgb kSilver{192, 192, 192};
 struct CellLook {
   enum class Fill { ButtonFace, Highlight, Window, Silver };
   Fill fill = Fill::Window;
-  Rgb textColor = kBlack;
+  CellColour textColor = kCellBlack;
   bool bold = false;
   int textX = 2;
   std::wstring text;
@@ -67,17 +68,17 @@ inline constexpr int kEmptyMarkImage = 3;
 inline constexpr int kTickedMarkImage = 4;
 
 // Which commands the current row allows.
-struct CommandState {
+struct BaseCommandState {
   bool baseCommands;  // ToolButton1, 10, 12, 13, ComboBox1, Button1
   bool checkBox1;     // "Монопольно"
 };
 
 // The row and its top, in grid coordinates, under a point; row -1 when there is none.
-struct HitRow {
+struct GridHit {
   int row = -1;
   int top = 0;
 };
-using HitTestFn = std::function<HitRow(int x, int y)>;
+using HitTestFn = std::function<GridHit(int x, int y)>;
 
 class BaseGridModel {
  public:
@@ -100,7 +101,7 @@ class BaseGridModel {
   // Rebuilds the rows from the list, keeping the current base current (row 1 when it is gone).
   // Every change of the list's items must be followed by it before the grid is painted again.
   void FillGrid(BaseList& list);
-  CommandState Commands(int comboIndex) const;
+  BaseCommandState Commands(int comboIndex) const;
   CellLook Look(int row, int column) const;
 
   // Mouse: every press is remembered; a click inside a base row's mark box toggles its mark in the
@@ -122,10 +123,10 @@ class BaseGridModel {
 void ApplyMarks(BaseList& list, int tag);
 
 // What "Выбрать" says when the choice is not complete; nullopt when the window may close with OK.
-struct Complaint {
+struct ChoiceComplaint {
   std::wstring text;
   std::wstring caption;
 };
-std::optional<Complaint> CheckChoice(const BaseList& list, const BaseGridModel& grid);
+std::optional<ChoiceComplaint> CheckChoice(const BaseList& list, const BaseGridModel& grid);
 
 }  // namespace vedaris

@@ -13,8 +13,8 @@ namespace {
 constexpr RegistryRoot kUser = RegistryRoot::CurrentUser;
 
 // Rows of 17 pixels from the grid's top, the title row first.
-HitRow Hit(int, int y) {
-  return HitRow{y / kRowHeight, (y / kRowHeight) * kRowHeight};
+GridHit Hit(int, int y) {
+  return GridHit{y / kBaseRowHeight, (y / kBaseRowHeight) * kBaseRowHeight};
 }
 
 class BaseGridModelTest : public testing::Test {
@@ -62,7 +62,7 @@ TEST_F(BaseGridModelTest, EmptyListShowsOneEmptyRowAndNoBaseCommands) {
   const CellLook look = grid.Look(1, 0);
   EXPECT_EQ(look.fill, CellLook::Fill::Silver);
   EXPECT_TRUE(look.bold);
-  const std::optional<Complaint> complaint = CheckChoice(list, grid);
+  const std::optional<ChoiceComplaint> complaint = CheckChoice(list, grid);
   ASSERT_TRUE(complaint);
   EXPECT_EQ(complaint->text, L"Выберите конфигурацию!");
   EXPECT_EQ(complaint->caption, L"Выбор конфигурации");
@@ -138,21 +138,21 @@ TEST_F(BaseGridModelTest, ColoursCompareWithTheUpdateConfiguration) {
   BaseOf(L"Регистр").ReleaseNo = 412;
   const struct {
     std::wstring title;
-    Rgb withUpdate;
-  } cases[] = {{L"Старая", kRed},
-               {L"Та же", kBlack},
-               {L"Новая", kGreen},
-               {L"Другая", kGray},
-               {L"Регистр", kGray}};
+    CellColour withUpdate;
+  } cases[] = {{L"Старая", kCellRed},
+               {L"Та же", kCellBlack},
+               {L"Новая", kCellGreen},
+               {L"Другая", kCellGray},
+               {L"Регистр", kCellGray}};
   grid.SetCurrent(RowOf(L"Другая"));
   for (const auto& c : cases) {
     grid.UpdateCfgName = L"Торговля";
     grid.UpdateReleaseNo = 412;
-    for (int column = 0; column < kColumnCount; ++column)
+    for (int column = 0; column < kBaseColumnCount; ++column)
       EXPECT_EQ(grid.Look(RowOf(c.title), column).textColor, c.withUpdate) << c.title.size();
     grid.UpdateCfgName.clear();
     grid.UpdateReleaseNo = 0;
-    EXPECT_EQ(grid.Look(RowOf(c.title), 0).textColor, kBlack);
+    EXPECT_EQ(grid.Look(RowOf(c.title), 0).textColor, kCellBlack);
   }
   // Headings stay bold on silver, also when current.
   grid.SetCurrent(RowOf(L"Другая") - 1);
@@ -191,7 +191,7 @@ TEST_F(BaseGridModelTest, CellLooks) {
 
 TEST_F(BaseGridModelTest, ClickTogglesOnlyInsideTheMarkBoxOncePerPress) {
   Load({{L"C:\\A\\", L"Альфа", L""}});
-  const int top = RowOf(L"Альфа") * kRowHeight;
+  const int top = RowOf(L"Альфа") * kBaseRowHeight;
   const struct {
     bool multi;
     int x;
@@ -217,7 +217,7 @@ TEST_F(BaseGridModelTest, ClickTogglesOnlyInsideTheMarkBoxOncePerPress) {
 
 TEST_F(BaseGridModelTest, DoubleClickTogglesOrChooses) {
   Load({{L"C:\\A\\", L"Альфа", L"Торговля"}});
-  const int top = RowOf(L"Альфа") * kRowHeight;
+  const int top = RowOf(L"Альфа") * kBaseRowHeight;
   RBase& base = BaseOf(L"Альфа");
   grid.MultiChoice = true;
 
@@ -244,7 +244,7 @@ TEST_F(BaseGridModelTest, DoubleClickTogglesOrChooses) {
 TEST_F(BaseGridModelTest, MarksAndTheChoiceOfSeveralBases) {
   Load({{L"C:\\A\\", L"Альфа", L""}, {L"C:\\B\\", L"Бета", L""}});
   grid.MultiChoice = true;
-  const std::optional<Complaint> none = CheckChoice(list, grid);
+  const std::optional<ChoiceComplaint> none = CheckChoice(list, grid);
   ASSERT_TRUE(none);
   EXPECT_EQ(none->text, L"Выберите одну или несколько конфигураций!");
   EXPECT_EQ(none->caption, L"Выбор конфигураций");

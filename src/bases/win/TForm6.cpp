@@ -44,7 +44,7 @@ COLORREF FillColour(CellLook::Fill fill) {
     case CellLook::Fill::Highlight:
       return GetSysColor(COLOR_HIGHLIGHT);
     case CellLook::Fill::Silver:
-      return RGB(kSilver.r, kSilver.g, kSilver.b);
+      return RGB(kHeadingSilver.r, kHeadingSilver.g, kHeadingSilver.b);
     case CellLook::Fill::Window:
       break;
   }
@@ -168,8 +168,8 @@ TForm6::TForm6(ui::Form* owner, Registry& registry)
 
   List.Create(*this, {0, 30, 641, 300});
   List.SetAlign(ui::Align::Client);
-  List.SetColumnWidths({kColumnWidths[0], kColumnWidths[1], kColumnWidths[2]});
-  List.SetRowHeight(kRowHeight);
+  List.SetColumnWidths({kBaseColumnWidths[0], kBaseColumnWidths[1], kBaseColumnWidths[2]});
+  List.SetRowHeight(kBaseRowHeight);
   List.SetFixedRows(1);
   List.onDrawCell = [this](const ui::DrawCellArgs& args) { ListDrawCell(args); };
   List.onMouseDown = [this](int x, int y) { ListMouseDown(x, y); };
@@ -282,7 +282,7 @@ void TForm6::FillGrid() {
   grid_.FillGrid(*list_);
   List.SetRowCount(grid_.RowCount());
   for (int row = 0; row < grid_.RowCount(); ++row) {
-    for (int column = 0; column < kColumnCount; ++column)
+    for (int column = 0; column < kBaseColumnCount; ++column)
       List.SetCell(column, row, grid_.Rows()[row].cells[column]);
   }
   List.SetRow(grid_.Current());
@@ -292,7 +292,7 @@ void TForm6::FillGrid() {
 
 void TForm6::ApplyCommandRule() {
   if (reading_) return;
-  const CommandState state = grid_.Commands(ComboBox1.ItemIndex());
+  const BaseCommandState state = grid_.Commands(ComboBox1.ItemIndex());
   for (ui::Command* command : {&ToolButton1, &ToolButton10, &ToolButton12, &ToolButton13})
     command->SetEnabled(state.baseCommands);
   ComboBox1.SetEnabled(state.baseCommands);
@@ -483,18 +483,18 @@ void TForm6::ComboBox1Change() {
 
 void TForm6::Button1Click() {
   if (reading_) return;
-  if (const std::optional<Complaint> complaint = CheckChoice(*list_, grid_)) {
+  if (const std::optional<ChoiceComplaint> complaint = CheckChoice(*list_, grid_)) {
     ShowInformation(complaint->text, complaint->caption);
     return;
   }
   SetModalResult(ui::kModalOk);
 }
 
-HitRow TForm6::HitTest(int x, int y) const {
+GridHit TForm6::HitTest(int x, int y) const {
   int column = 0;
   int row = 0;
-  if (!List.CellAt(x, y, column, row)) return HitRow{};
-  return HitRow{row, List.CellRect(0, row).y};
+  if (!List.CellAt(x, y, column, row)) return GridHit{};
+  return GridHit{row, List.CellRect(0, row).y};
 }
 
 void TForm6::ListMouseDown(int x, int y) {
@@ -536,7 +536,7 @@ void TForm6::ListDrawCell(const ui::DrawCellArgs& args) {
     const std::wstring text = kNoFileText;
     SIZE size{};
     GetTextExtentPoint32W(args.dc, text.c_str(), static_cast<int>(text.size()), &size);
-    SetTextColor(args.dc, RGB(kRed.r, kRed.g, kRed.b));
+    SetTextColor(args.dc, RGB(kCellRed.r, kCellRed.g, kCellRed.b));
     ExtTextOutW(args.dc, rect.right - size.cx, rect.top + ui::Scale(4), ETO_CLIPPED, &rect,
                 text.c_str(), static_cast<UINT>(text.size()), nullptr);
   }

@@ -107,7 +107,7 @@ class TForm6 : public ui::Form, private BaseListAsker {
   void ListMouseDown(int x, int y);
   void ListClick();
   void ListDblClick();
-  HitRow HitTest(int x, int y) const;
+  GridHit HitTest(int x, int y) const;
   // Reads one base's 1cv7.md into its entry; false when the file is missing.
   bool ReadBase(RBase& base);
   // The image of the progress bar PB (199 x 15, smooth, range 0 .. count - 1), painted into the
