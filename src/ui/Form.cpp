@@ -308,6 +308,11 @@ std::optional<LRESULT> Form::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       Close();
       return 0;
+    case WM_QUERYENDSESSION:
+      // Logging off or shutting down: the main form asks its close question (the save question),
+      // so unsaved settings are not lost without a word.
+      if (this == Application::MainForm() && onCloseQuery) return onCloseQuery() ? TRUE : FALSE;
+      return TRUE;
     case WM_COMMAND:
       if (HandleCommand(wParam, lParam)) return 0;
       return std::nullopt;
