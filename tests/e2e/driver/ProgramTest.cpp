@@ -109,16 +109,32 @@ std::function<bool(DWORD)> ProgramTest::InJob() {
   return [job](DWORD processId) { return job->Contains(processId); };
 }
 
+HWND ProgramTest::WaitFor(const WindowQuery& query, DWORD timeoutMs) {
+  // Nobody is left to show the window once every process of the job has ended.
+  HWND found = nullptr;
+  WaitUntil(
+      [&] {
+        found = FindTopWindow(query);
+        return found || job_->ProcessIds().empty();
+      },
+      timeoutMs);
+  return found ? found : FindTopWindow(query);
+}
+
 HWND ProgramTest::WaitForWindow(const std::wstring& title, TitleMatch match, DWORD timeoutMs) {
   WindowQuery query;
   query.title = title;
   query.match = match;
   query.ownedBy = InJob();
-  return WaitForTopWindow(query, timeoutMs);
+  return WaitFor(query, timeoutMs);
 }
 
 HWND ProgramTest::WaitForMessageBox(const std::wstring& caption, DWORD timeoutMs) {
-  return e2e::WaitForMessageBox(caption, InJob(), timeoutMs);
+  WindowQuery query;
+  query.title = caption;
+  query.className = L"#32770";
+  query.ownedBy = InJob();
+  return WaitFor(query, timeoutMs);
 }
 
 HWND ProgramTest::WaitForMainWindow(DWORD timeoutMs) {
@@ -127,7 +143,17 @@ HWND ProgramTest::WaitForMainWindow(DWORD timeoutMs) {
   query.match = TitleMatch::kPrefix;
   const DWORD programId = program_.Id();
   query.ownedBy = [programId](DWORD processId) { return processId == programId; };
-  return WaitForTopWindow(query, timeoutMs);
+  HWND found = nullptr;
+  WaitUntil(
+      [&] {
+        found = FindTopWindow(query);
+        return found || !program_.IsRunning();
+      },
+      timeoutMs);
+  if (!found && !program_.IsRunning())
+    ADD_FAILURE() << "программа завершилась, не показав главного окна (код "
+                  << program_.ExitCode().value_or(0) << ")";
+  return found;
 }
 
 bool ProgramTest::WaitForProgramExit(DWORD timeoutMs) const {
@@ -147,8 +173,21 @@ void ProgramTest::Shot(std::wstring_view label) {
   ++shots_;
   std::wstring name = TestName();
   if (!label.empty()) name += L"-" + std::wstring(label);
+  // The area the windows of the job cover, with a margin; the whole screen when they show none.
+  WindowQuery query;
+  query.match = TitleMatch::kContains;  // any title
+  query.ownedBy = InJob();
+  RECT area = {};
+  for (HWND window : FindTopWindows(query)) {
+    RECT rect = {};
+    if (GetWindowRect(window, &rect)) UnionRect(&area, &area, &rect);
+  }
+  const bool none = IsRectEmpty(&area);
+  InflateRect(&area, 8, 8);
+  const bool taken = none ? SaveScreenshot(shots + name + L".png")
+                          : SaveScreenArea(shots + name + L".png", area);
   // A missing picture is not a fault of the program under test: note it and go on.
-  if (!SaveScreenshot(shots + name + L".png"))
+  if (!taken)
     std::fprintf(stderr, "screenshot %s not taken\n", Narrow(name).c_str());
 }
 

@@ -73,13 +73,15 @@ class ProgramTest : public ::testing::Test {
                      DWORD timeoutMs = kDefaultTimeoutMs);
   HWND WaitForMessageBox(const std::wstring& caption, DWORD timeoutMs = kDefaultTimeoutMs);
   // The program's main window: the visible window of the program whose title begins with
-  // "Ведарис v".
+  // "Ведарис v". A program that ends instead is a failure of the test. The waits end early when
+  // nobody is left to show the window.
   HWND WaitForMainWindow(DWORD timeoutMs = kDefaultTimeoutMs);
   bool WaitForProgramExit(DWORD timeoutMs = kDefaultTimeoutMs) const;
   // Whether the job shows a visible window with this exact title right now.
   bool HasWindow(const std::wstring& title);
 
-  // A screenshot of the screen for a person to look at. Every test leaves at least one: TearDown
+  // A screenshot of the windows of the test's programs (the whole screen when they show none),
+  // for a person to look at. Every test leaves at least one: TearDown
   // takes one when the test took none, and one labelled "failed" when it failed.
   void Shot(std::wstring_view label = {});
 
@@ -105,6 +107,7 @@ class ProgramTest : public ::testing::Test {
 
  private:
   std::wstring TestName() const;  // with the case label
+  HWND WaitFor(const WindowQuery& query, DWORD timeoutMs);
   void MakeProgramFolder();
 
   std::wstring folder_;

@@ -84,6 +84,12 @@ std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std
 bool SaveScreenshot(const std::wstring& pngPath, HWND window) {
   RECT area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   if (window && !GetWindowRect(window, &area)) return false;
+  return SaveScreenArea(pngPath, area);
+}
+
+bool SaveScreenArea(const std::wstring& pngPath, RECT area) {
+  const RECT whole = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  if (!IntersectRect(&area, &area, &whole)) return false;
   const int width = area.right - area.left, height = area.bottom - area.top;
   if (width <= 0 || height <= 0) return false;
 
