@@ -44,7 +44,9 @@ _vedaris_start_xvfb() {
   return 1
 }
 
+_vedaris_virtual_display=0
 if [ -z "${DISPLAY:-}" ] || [ "${VEDARIS_XVFB:-0}" = 1 ]; then
+  _vedaris_virtual_display=1
   if [ -f "$VEDARIS_WINE_DIR/display" ] && [ -f "$VEDARIS_WINE_DIR/xvfb.pid" ] &&
      kill -0 "$(cat "$VEDARIS_WINE_DIR/xvfb.pid")" 2>/dev/null; then
     export DISPLAY=$(cat "$VEDARIS_WINE_DIR/display")
@@ -58,6 +60,14 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 setsid wineserver -p </dev/null >/dev/null 2>&1 &
 sleep 0.2
+
+# A virtual display has no window manager, and Wine waits up to two seconds for one whenever a
+# managed window is hidden or activated. Unmanaged windows (Wine draws their frames itself) spare
+# every modal window that wait; on a real desktop the window manager stays in charge.
+if [ "${_vedaris_virtual_display:-0}" = 1 ] && [ ! -f "$WINEPREFIX/.vedaris-unmanaged" ]; then
+  setsid "$_vedaris_root/scripts/wine-run" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
+    </dev/null >/dev/null 2>&1 && touch "$WINEPREFIX/.vedaris-unmanaged"
+fi
 
 vedaris_wine_stop() {
   wineserver -k >/dev/null 2>&1 || true
