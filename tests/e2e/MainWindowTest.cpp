@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/win/MainCommands.h"
 #include "driver/Driver.h"
 
 namespace vedaris::e2e {
@@ -133,6 +134,22 @@ class MainWindowTest : public ProgramTest {
     ASSERT_NE(panel_, nullptr) << "нет панели кнопок рядом со списком";
   }
 
+  // True when no window of the program other than the main window shows up for a while: what a
+  // command that must open nothing leaves behind.
+  bool OpensNothing() {
+    WindowQuery query;
+    query.match = TitleMatch::kContains;  // any title
+    query.ownedBy = InJob();
+    const bool quiet = !WaitUntil(
+        [&] {
+          for (HWND window : FindTopWindows(query))
+            if (window != main_) return true;
+          return false;
+        },
+        700);
+    return quiet && IsShown(main_);
+  }
+
   HWND PanelButton(PanelPlace place) const { return ChildAt(panel_, place.x, place.y); }
   bool Press(PanelPlace place) { return Click(PanelButton(place)); }
   bool ButtonEnabled(PanelPlace place) const { return IsEnabled(PanelButton(place)); }
@@ -207,6 +224,31 @@ TEST_F(MainWindowTest, LoadsTheActionsOfDefaultIniUnticked) {
       << Describe(ListItems(list_));
   EXPECT_EQ(ListChecks(list_), (std::vector<bool>{false, false}));
   EXPECT_EQ(ListSelection(list_), -1);
+  Shot();
+}
+
+TEST_F(MainWindowTest, ToolBarButtonsFollowTheSelection) {
+  ASSERT_NO_FATAL_FAILURE(Start(kTwoActions));
+  HWND toolBar = FindChild(main_, L"ToolbarWindow32");
+  ASSERT_NE(toolBar, nullptr);
+  EXPECT_EQ(ToolButtonCount(toolBar), 10);  // eight buttons and two separators
+  struct Button {
+    WORD id;
+    bool enabledAtStart;
+  };
+  for (const Button b : {Button{kCmdActionNew, true}, Button{kCmdActionSave, true},
+                         Button{kCmdActionLoad, true}, Button{kCmdActionRun, false},
+                         Button{kCmdActionRunSelected, true}, Button{kCmdActionRunAll, true},
+                         Button{kCmdRun1C, true}, Button{kCmdActionGetInfo, true}}) {
+    EXPECT_TRUE(HasToolButton(toolBar, b.id)) << b.id;
+    EXPECT_EQ(ToolButtonEnabled(toolBar, b.id), b.enabledAtStart) << b.id;
+  }
+  EXPECT_FALSE(HasToolButton(toolBar, kCmdActionSaveAs));
+
+  ASSERT_NO_FATAL_FAILURE(Select(1));
+  EXPECT_TRUE(WaitUntil([&] { return ToolButtonEnabled(toolBar, kCmdActionRun); }));
+  EXPECT_TRUE(ButtonEnabled(kChangeButton));
+  EXPECT_TRUE(ButtonEnabled(kDeleteButton));
   Shot();
 }
 
@@ -293,6 +335,23 @@ TEST_F(MainWindowTest, DeleteAsksAndCtrlSRewritesTheFile) {
   EXPECT_TRUE(WaitForProgramExit());
 }
 
+TEST_F(MainWindowTest, SaveAsWritesAnotherFileThatBecomesTheCurrentOne) {
+  ASSERT_NO_FATAL_FAILURE(Start(kThreeActions));
+  ASSERT_TRUE(SendKey(main_, 'S', kCtrl | kShift));
+  HWND dialog = WaitForMessageBox(L"Сохранение настроек");
+  ASSERT_NE(dialog, nullptr) << "Ctrl+Shift+S не открыл выбор файла";
+  HWND name = FindChild(dialog, L"Edit");
+  ASSERT_NE(name, nullptr);
+  ASSERT_TRUE(SetText(name, InProgramFolder(L"копия.ini")));
+  Shot(L"dialog");
+  ASSERT_TRUE(PressDialogButton(dialog, IDOK));
+  EXPECT_TRUE(WaitForTitle(main_, L"Ведарис v1.15.1 [копия.ini]")) << Narrow(WindowText(main_));
+  const std::optional<std::wstring> copy = ReadProgramFile(L"копия.ini");
+  ASSERT_TRUE(copy.has_value());
+  EXPECT_EQ(ParseIni(*copy), ParseIni(kThreeActions));
+  EXPECT_EQ(ReadProgramFile(L"default.ini"), kThreeActions);
+}
+
 TEST_F(MainWindowTest, RefusesASettingsFileWithoutActionsBeforeTheWindowShows) {
   const std::wstring files[] = {
       Lines({L"[Настройки]", L"Действие1=Копирование баз"}),
@@ -350,6 +409,9 @@ TEST_F(MainWindowTest, TicksFollowTheUserAndDoNotChangeTheSettings) {
     if (step.checks == std::vector<bool>{true, true, false}) Shot(L"ticked");
   }
   EXPECT_EQ(WindowText(main_), kSavedTitle);
+  // Nothing is ticked now: "Выполнить выбранные" (F5) opens nothing.
+  ASSERT_TRUE(PostKey(list_, VK_F5));
+  EXPECT_TRUE(OpensNothing()) << "F5 без отмеченных действий что-то открыл";
   ASSERT_TRUE(RequestClose(main_));
   EXPECT_TRUE(WaitForProgramExit()) << "флажки сочтены изменением настроек";
 }
@@ -420,9 +482,14 @@ TEST_F(MainWindowTest, DeletingTheOnlyActionLeavesAnEmptyChangedList) {
   EXPECT_TRUE(WaitForTitle(main_, kChangedTitle)) << Narrow(WindowText(main_));
   for (PanelPlace place : {kChangeButton, kDeleteButton, kMoveUpButton, kMoveDownButton})
     EXPECT_FALSE(ButtonEnabled(place)) << place.x << "," << place.y;
-  // With nothing selected Del asks nothing.
+  // With nothing selected Del asks nothing; on an empty list "Выполнить все" opens nothing; the
+  // commands on the selected action do nothing even when posted from outside.
   ASSERT_TRUE(PostKey(list_, VK_DELETE));
-  EXPECT_EQ(WaitForMessageBox(L"Удаление", 500), nullptr);
+  ASSERT_TRUE(SendKey(main_, VK_F5, kCtrl | kShift));
+  for (WORD id : {kCmdActionDelete, kCmdActionChange, kCmdActionRun, kCmdActionMoveUp})
+    ASSERT_TRUE(PostCommand(main_, id));
+  EXPECT_TRUE(OpensNothing());
+  EXPECT_EQ(ListCount(list_), 0);
   Shot();
 }
 

@@ -173,6 +173,8 @@ void ProgramTest::Shot(std::wstring_view label) {
   ++shots_;
   std::wstring name = TestName();
   if (!label.empty()) name += L"-" + std::wstring(label);
+  // A window that has just appeared may not have painted yet.
+  Pause(200);
   // The area the windows of the job cover, with a margin; the whole screen when they show none.
   WindowQuery query;
   query.match = TitleMatch::kContains;  // any title
