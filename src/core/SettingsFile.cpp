@@ -109,6 +109,21 @@ std::wstring OneLine(std::wstring_view text) {
   return line;
 }
 
+// The form in which a value is written so that reading gives it back: reading trims blanks and
+// control characters and drops one pair of enclosing quotes, so a value they would change goes
+// into one more pair of double quotes, which reading drops again (the Windows functions too).
+// Without it every save would take more off such a value, a quoted command line or parameters
+// that start with a blank, until nothing of the kind was left.
+std::wstring WrittenValue(std::wstring_view value) {
+  std::wstring line = OneLine(value);
+  const bool enclosed = line.size() >= 2 && (line.front() == L'"' || line.front() == L'\'') &&
+                        line.back() == line.front();
+  if (!line.empty() && (enclosed || line.front() <= L' ' || line.back() <= L' ')) {
+    line = L'"' + line + L'"';
+  }
+  return line;
+}
+
 }  // namespace
 
 SettingsFile SettingsFile::Parse(std::string_view bytes) {
@@ -161,7 +176,7 @@ std::string SettingsFile::Serialize() const {
     for (const Entry& entry : section.entries) {
       text += OneLine(entry.key);
       text += L'=';
-      text += OneLine(entry.value);
+      text += WrittenValue(entry.value);
       text += L"\r\n";
     }
   }

@@ -34,9 +34,11 @@ namespace vedaris {
 //
 // Writing produces exactly the sections and entries that were added, in the order they were
 // added: "[name]" then "key=value" lines, a blank line between sections, CR LF line ends, code
-// page 1251. Sections without entries are left out. Values are written as they stand; a line
-// break (or NUL) inside a name or value is written as a blank, so a value can never start a line
-// of its own.
+// page 1251. Sections without entries are left out. Values are written as they stand, except that
+// a value the reading rules would change (blanks or control characters at an end, or one pair of
+// enclosing quotes) is written inside one more pair of double quotes, so it reads back unchanged
+// here and through the Windows functions alike. A line break (or NUL) inside a name or value is
+// written as a blank, so a value can never start a line of its own.
 class SettingsFile {
  public:
   static constexpr std::size_t kMaxValueLength = 2047;

@@ -107,7 +107,7 @@ TEST(SettingsFile, WritesSectionsInTheOrderTheyFirstAppear) {
   const std::string expected = Bytes(
       L"[ДЕЙСТВИЯ]\r\n"
       L"Действие1=Копия \"баз\"\r\n"
-      L"Действие2=  Запуск \r\n"
+      L"Действие2=\"  Запуск \"\r\n"
       L"\r\n"
       L"[Действие1]\r\n"
       L"ТипДействия=1\r\n"
@@ -117,7 +117,7 @@ TEST(SettingsFile, WritesSectionsInTheOrderTheyFirstAppear) {
       L"=\r\n"
       L"\r\n"
       L"[Действие2]\r\n"
-      L"ПараметрыЗапуска= /x=1\r\n"
+      L"ПараметрыЗапуска=\" /x=1\"\r\n"
       L"Имя=две  строки\r\n");
   EXPECT_EQ(file.Serialize(), expected);
 }
@@ -136,6 +136,13 @@ TEST(SettingsFile, WrittenFilesReadBackAsWritten) {
   file.Add(L"Действие1", L"Пароль", L"");
   file.Add(L"Действие1", L"Файлы", L"second");
   file.Add(L"ДЕЙСТВИЯ", L"Другое", L"=равно=");
+  // Values that the reading rules would change, blanks at an end and enclosing quotes among them.
+  file.Add(L"Действие1", L"ПутьДоПриложения", L"\"C:\\a b\\x.exe\"");
+  file.Add(L"Действие1", L"ПараметрыЗапуска", L" -q ");
+  file.Add(L"Действие1", L"Одинарные", L"'x'");
+  file.Add(L"Действие1", L"Двойные", L"\"\"два\"\"");
+  file.Add(L"Действие1", L"Управляющий", L"\x1E\tx");
+  file.Add(L"Действие1", L"Кавычка", L"\"");
   const SettingsFile back = SettingsFile::Parse(file.Serialize());
   EXPECT_EQ(Dump(back), Dump(file));
   EXPECT_EQ(back.Serialize(), file.Serialize());

@@ -166,7 +166,7 @@ TEST_F(SettingsTest, WritesTheListInItsOwnLayout) {
                                            L"\r\n"
                                            L"[Действие2]\r\n"
                                            L"ТипДействия=2\r\n"
-                                           L"ПараметрыЗапуска= /x=1\r\n"));
+                                           L"ПараметрыЗапуска=\" /x=1\"\r\n"));
 }
 
 TEST_F(SettingsTest, ASaveAndALoadGiveTheListBack) {
@@ -185,15 +185,11 @@ TEST_F(SettingsTest, ASaveAndALoadGiveTheListBack) {
 
   const LoadResult back = settings.Load(L"C:\\s.ini");
   ASSERT_EQ(back.status, LoadStatus::Loaded);
-  // Blanks around names and values go, and so does a pair of quotes around a value; a password
-  // comes back exactly, quotes and all, since only its protected form is in the file. No tick
-  // survives.
-  const std::vector<Action> expected = {
-      MakeAction(L"Пробелы", {L"ТипДействия=2", L"ПутьДоПриложения=C:\\a b\\x.exe",
-                              L"ПараметрыЗапуска=-q", L"ОжидатьОкончания=1"}),
-      MakeAction(L"", {L"ТипДействия=0", L"Пароль=Сек ret=1", L"ПарольНаАрхив=\"кавычки\""}),
-      MakeAction(L"Ёжик", {L"ТипДействия=1", L"Файлы=*.*,"}),
-  };
+  // Everything comes back as it was, blanks and quotes around a value too: the file keeps such a
+  // value in one more pair of quotes. A password comes back exactly, since only its protected
+  // form is in the file. No tick survives.
+  std::vector<Action> expected = list;
+  expected[0].checked = false;
   EXPECT_EQ(back.actions, expected);
 }
 
