@@ -1,5 +1,5 @@
 # The README's commands. Each installs what it needs (scripts/install-deps.sh) and builds first.
-.PHONY: all deps build build-native build-native-asan build-mingw64 build-mingw32 run test clean
+.PHONY: all deps build build-native build-native-asan build-mingw64 build-mingw32 run test fuzz clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -31,6 +31,11 @@ run: build-mingw64
 
 test: build
 	@scripts/test.sh
+
+# libFuzzer targets with ASan and UBSan, built by clang; SECONDS per target (all run at once).
+SECONDS ?= 20
+fuzz:
+	@scripts/fuzz.sh $(SECONDS)
 
 clean:
 	rm -rf build

@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
 # Installs what the build, the tests and `make run` need on a Debian 12 machine, only what is
 # missing. Needs root for apt-get; without root it only says what is missing.
+# `install-deps.sh fuzz` installs what `make fuzz` needs instead: clang with libFuzzer and the
+# sanitizer runtimes, and llvm-symbolizer for readable stack traces.
 set -euo pipefail
 
 need=()
 have_cmd() { command -v "$1" >/dev/null 2>&1; }
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
-for p in cmake ninja-build g++ libgtest-dev libgmock-dev googletest \
-         g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64 \
-         binutils-mingw-w64-i686 wine wine64 xvfb xauth x11-utils locales fonts-wine \
-         fonts-liberation imagemagick python3; do
+if [ "${1:-}" = fuzz ]; then
+  packages=(cmake ninja-build clang libclang-rt-14-dev llvm python3)
+else
+  packages=(cmake ninja-build g++ libgtest-dev libgmock-dev googletest
+            g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64
+            binutils-mingw-w64-i686 wine wine64 xvfb xauth x11-utils locales fonts-wine
+            fonts-liberation imagemagick python3)
+fi
+for p in "${packages[@]}"; do
   have_pkg "$p" || need+=("$p")
 done
 
@@ -24,6 +31,8 @@ if [ ${#need[@]} -gt 0 ]; then
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
 fi
+
+[ "${1:-}" = fuzz ] && exit 0
 
 if ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
   if [ "$(id -u)" != 0 ]; then

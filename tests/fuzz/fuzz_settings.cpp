@@ -1,0 +1,88 @@
+// The settings file: any bytes load without harm, and a loaded list saved and loaded again gives
+// the same actions (only characters outside code page 1251 change, and only in the first round);
+// saving that again writes the same bytes.
+
+#include <vector>
+
+#include "FuzzCheck.h"
+#include "app/Settings.h"
+#include "core/Error.h"
+#include "core/SettingsFile.h"
+#include "platform/FakeDataProtection.h"
+
+using namespace vedaris;
+
+namespace {
+
+// What a key or value comes back as: the same text, but for characters outside code page 1251.
+std::wstring Reread(const std::wstring& text) {
+  return DecodeCp1251(EncodeCp1251(text));
+}
+
+// A password travels protected, so it comes back exactly; the test protection keeps 16 bits of a
+// character, all that a Windows wchar_t has.
+std::wstring RereadPassword(const std::wstring& value) {
+  std::wstring text = value;
+  for (wchar_t& c : text) c = static_cast<wchar_t>(static_cast<unsigned>(c) & 0xFFFF);
+  return text;
+}
+
+std::vector<Action> Expected(const std::vector<Action>& loaded) {
+  std::vector<Action> expected;
+  for (const Action& action : loaded) {
+    Action next;
+    next.name = Reread(action.name);
+    for (const std::wstring& line : action.params.Lines()) {
+      const std::wstring key = ActionParams::KeyOf(line);
+      const std::wstring value = ActionParams::ValueOf(line);
+      next.params.Add(Reread(key), IsPasswordKey(key) ? RereadPassword(value) : Reread(value));
+    }
+    expected.push_back(std::move(next));
+  }
+  return expected;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+  const std::string_view file(reinterpret_cast<const char*>(bytes), size);
+
+  // The file level first: every value within the limit, and no section without its entries among
+  // those a lookup finds.
+  const SettingsFile parsed = SettingsFile::Parse(file);
+  for (const SettingsFile::Section& section : parsed.Sections()) {
+    for (const SettingsFile::Entry& entry : section.entries) {
+      FUZZ_CHECK(entry.value.size() <= SettingsFile::kMaxValueLength);
+    }
+    FUZZ_CHECK(parsed.FindSection(section.name) == (section.entries.empty() ? nullptr : &section));
+  }
+
+  FakeDataProtection protection;
+  std::vector<Action> first;
+  if (!ParseActions(file, protection, first)) return 0;
+  for (const Action& action : first) {
+    FUZZ_CHECK(!action.checked);
+    FUZZ_CHECK(!action.params.Empty());
+  }
+  if (first.empty()) return 0;  // saving an empty list deletes the file instead
+
+  std::string saved;
+  try {
+    saved = SerializeActions(first, protection);
+  } catch (const Error& error) {
+    // Only a password too long for the file once protected is refused, and the message names it.
+    FUZZ_CHECK(error.Message().find(L"Пароль") != std::wstring::npos);
+    return 0;
+  }
+
+  std::vector<Action> second;
+  FUZZ_CHECK(ParseActions(saved, protection, second));
+  FUZZ_CHECK(second == Expected(first));
+
+  std::vector<Action> third;
+  const std::string savedAgain = SerializeActions(second, protection);
+  FUZZ_CHECK(ParseActions(savedAgain, protection, third));
+  FUZZ_CHECK(third == second);
+  FUZZ_CHECK(SerializeActions(third, protection) == savedAgain);
+  return 0;
+}
