@@ -513,53 +513,65 @@ TEST_F(OnecStandin, ARefusedMergeShowsAMessageInsteadOfTheMergeWindow) {
   EXPECT_EQ(standIn.WaitForExit(), 0u);
 }
 
-TEST_F(OnecStandin, UnloadsIntoAFileThatKeepsNoPassword) {
-  StandIn standIn;
-  WriteBytes(standIn.Base() + L"1cv7.md", "MainDataContDef");
-  WriteBytes(standIn.Base() + L"SC1.DBF", "dbf");
-  WriteBytes(standIn.Base() + L"users.usr", "users");
-  ASSERT_TRUE(standIn.StartConfigurator());
-  HWND main = standIn.MainWindow();
-  ASSERT_NE(main, nullptr);
-  const std::wstring target = standIn.Root() + L"выгрузка.zip";
-  PostMessageW(main, WM_COMMAND, kCmdUnloadData, 0);
-  HWND dialog = AwaitWindow(L"Выгрузка данных");
-  ASSERT_NE(dialog, nullptr);
-  HWND combo = FindWindowExW(dialog, nullptr, L"COMBOBOX", L"");
-  ASSERT_NE(combo, nullptr);
-  SendMessageW(combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(target.c_str()));
-  SendMessageW(ChildWithText(dialog, L"BUTTON", L"Выгружать сведения о пользователях"), BM_SETCHECK,
-               1, 0);
-  HWND password = FindWindowExW(dialog, nullptr, L"EDIT", L"");
-  ASSERT_NE(password, nullptr);
-  SendMessageW(password, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"секрет"));
-  SendMessageW(dialog, WM_COMMAND, 0x000F0001, reinterpret_cast<LPARAM>(password));
+TEST_F(OnecStandin, UnloadsOnlyWithTheSamePasswordTwiceAndNeverKeepsIt) {
+  const struct {
+    const wchar_t* repeated;
+    bool unloads;
+  } cases[] = {{L"секрет", true}, {L"секрет2", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.unloads);
+    StandIn standIn;
+    WriteBytes(standIn.Base() + L"1cv7.md", "MainDataContDef");
+    WriteBytes(standIn.Base() + L"SC1.DBF", "dbf");
+    WriteBytes(standIn.Base() + L"users.usr", "users");
+    ASSERT_TRUE(standIn.StartConfigurator());
+    HWND main = standIn.MainWindow();
+    ASSERT_NE(main, nullptr);
+    const std::wstring target = standIn.Root() + L"выгрузка.zip";
+    PostMessageW(main, WM_COMMAND, kCmdUnloadData, 0);
+    HWND dialog = AwaitWindow(L"Выгрузка данных");
+    ASSERT_NE(dialog, nullptr);
+    HWND combo = FindWindowExW(dialog, nullptr, L"COMBOBOX", L"");
+    ASSERT_NE(combo, nullptr);
+    SendMessageW(combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(target.c_str()));
+    SendMessageW(ChildWithText(dialog, L"BUTTON", L"Выгружать сведения о пользователях"),
+                 BM_SETCHECK, 1, 0);
+    HWND password = FindWindowExW(dialog, nullptr, L"EDIT", L"");
+    ASSERT_NE(password, nullptr);
+    SendMessageW(password, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"секрет"));
+    SendMessageW(dialog, WM_COMMAND, 0x000F0001, reinterpret_cast<LPARAM>(password));
 
-  HWND repeat = AwaitWindow(L"Повторите ввод пароля");
-  ASSERT_NE(repeat, nullptr);
-  HWND again = FindWindowExW(repeat, nullptr, L"EDIT", L"");
-  SendMessageW(again, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"секрет"));
-  SendMessageW(repeat, WM_COMMAND, 0x000F0001, reinterpret_cast<LPARAM>(again));
-  HWND done = AwaitWindow(L"Конфигуратор");
-  ASSERT_NE(done, nullptr);
-  EXPECT_EQ(ChildWithText(done, L"BUTTON", L"&Да"), nullptr) << "the end is no question";
-  Click(ChildWithText(done, L"BUTTON", L"OK"));
-  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(done); }));
+    HWND repeat = AwaitWindow(L"Повторите ввод пароля");
+    ASSERT_NE(repeat, nullptr);
+    HWND again = FindWindowExW(repeat, nullptr, L"EDIT", L"");
+    SendMessageW(again, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.repeated));
+    SendMessageW(repeat, WM_COMMAND, 0x000F0001, reinterpret_cast<LPARAM>(again));
+    // The closing message or the complaint: "OK" only, no question.
+    HWND end = AwaitWindow(L"Конфигуратор");
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(ChildWithText(end, L"BUTTON", L"&Да"), nullptr);
+    Click(ChildWithText(end, L"BUTTON", L"OK"));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(end); }));
 
-  const std::string file = ReadBytes(target);
-  EXPECT_EQ(file.find("секрет"), std::string::npos);
-  std::vector<std::wstring> names;
-  for (const ZipEntry& e : ReadZip(file)) names.push_back(e.name);
-  EXPECT_EQ(names, (std::vector<std::wstring>{L"unload.txt", L"data/1cv7.md", L"data/SC1.DBF",
-                                              L"data/users.usr"}));
-  const JournalLine unload = standIn.Event(L"unload");
-  EXPECT_EQ(unload.Field(L"file"), target);
-  EXPECT_EQ(unload.Field(L"users"), L"1");
-  EXPECT_EQ(unload.Field(L"password"), L"set");
-  EXPECT_EQ(standIn.Event(L"password.repeat").Field(L"match"), L"1");
-  EXPECT_EQ(ReadBytes(standIn.Journal()).find("секрет"), std::string::npos);
-  SendMessageW(main, WM_CLOSE, 0, 0);
-  EXPECT_EQ(standIn.WaitForExit(), 0u);
+    EXPECT_EQ(standIn.Event(L"password.repeat").Field(L"match"), c.unloads ? L"1" : L"0");
+    const std::string file = ReadBytes(target);
+    if (c.unloads) {
+      EXPECT_EQ(file.find("секрет"), std::string::npos);
+      std::vector<std::wstring> names;
+      for (const ZipEntry& e : ReadZip(file)) names.push_back(e.name);
+      EXPECT_EQ(names, (std::vector<std::wstring>{L"unload.txt", L"data/1cv7.md", L"data/SC1.DBF",
+                                                  L"data/users.usr"}));
+      const JournalLine unload = standIn.Event(L"unload");
+      EXPECT_EQ(unload.Field(L"file"), target);
+      EXPECT_EQ(unload.Field(L"users"), L"1");
+      EXPECT_EQ(unload.Field(L"password"), L"set");
+    } else {
+      EXPECT_TRUE(file.empty()) << "unloaded with a password that was not confirmed";
+    }
+    EXPECT_EQ(ReadBytes(standIn.Journal()).find("секрет"), std::string::npos);
+    SendMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(standIn.WaitForExit(), 0u);
+  }
 }
 
 TEST_F(OnecStandin, AWithheldDialogNeverComes) {
