@@ -49,7 +49,7 @@ run_suite native build/native -j "$jobs"
 # shellcheck source=wine-env.sh
 export VEDARIS_WINE_DIR="$root/build/wine/test" VEDARIS_WINE_FRESH=1 VEDARIS_XVFB=1
 source scripts/wine-env.sh
-run_suite windows build/mingw64 -L '^win$' -j "$jobs"
+run_suite windows build/mingw64 -L '^win$' -j 1
 run_suite e2e build/mingw64 -L '^e2e$' -j 1
 vedaris_wine_stop
 
