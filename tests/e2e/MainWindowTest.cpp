@@ -352,6 +352,50 @@ TEST_F(MainWindowTest, SaveAsWritesAnotherFileThatBecomesTheCurrentOne) {
   EXPECT_EQ(ReadProgramFile(L"default.ini"), kThreeActions);
 }
 
+TEST_F(MainWindowTest, PasswordsReachTheFileOnlyProtected) {
+  // A file written by hand holds the passwords in the clear; the program accepts them so.
+  ASSERT_NO_FATAL_FAILURE(Start(Lines({
+      L"[ДЕЙСТВИЯ]",
+      L"Действие1=Выгрузка",
+      L"Действие2=Лишнее",
+      L"[Действие1]",
+      L"ТипДействия=0",
+      L"Режим=1",
+      L"Пользователь=Админ",
+      L"Пароль=секрет1",
+      L"РежимСохранения=2",
+      L"ПарольНаАрхив=тайна2",
+      L"[Действие2]",
+      L"ТипДействия=2",
+  })));
+  EXPECT_EQ(WindowText(main_), kSavedTitle);
+  ASSERT_NO_FATAL_FAILURE(Select(1));
+  ASSERT_TRUE(PostKey(list_, VK_DELETE));
+  HWND box = WaitForMessageBox(L"Удаление");
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(PressDialogButton(box, IDYES));
+  ASSERT_TRUE(WaitForTitle(main_, kChangedTitle));
+  ASSERT_TRUE(SendKey(main_, 'S', kCtrl));
+  ASSERT_TRUE(WaitForTitle(main_, kSavedTitle));
+
+  const std::wstring saved = ReadProgramFile(L"default.ini").value_or(L"");
+  EXPECT_EQ(saved.find(L"секрет1"), std::wstring::npos) << "пароль записан открытым текстом";
+  EXPECT_EQ(saved.find(L"тайна2"), std::wstring::npos) << "пароль архива записан открытым текстом";
+  const IniSections sections = ParseIni(saved);
+  ASSERT_EQ(sections.size(), 2u) << Narrow(saved);
+  std::vector<std::wstring> keys;
+  for (const std::wstring& line : sections[1].second) keys.push_back(line.substr(0, line.find(L'=')));
+  EXPECT_EQ(keys, (std::vector<std::wstring>{L"ТипДействия", L"Режим", L"Пользователь", L"Пароль",
+                                             L"РежимСохранения", L"ПарольНаАрхив"}));
+  EXPECT_EQ(sections[1].second[2], L"Пользователь=Админ");
+
+  // The protected file loads again as a valid settings file.
+  BeginCase(L"reload");
+  ASSERT_NO_FATAL_FAILURE(Start(saved));
+  EXPECT_EQ(WindowText(main_), kSavedTitle);
+  EXPECT_EQ(ListItems(list_), std::vector<std::wstring>{L"Выгрузка"});
+}
+
 TEST_F(MainWindowTest, RefusesASettingsFileWithoutActionsBeforeTheWindowShows) {
   const std::wstring files[] = {
       Lines({L"[Настройки]", L"Действие1=Копирование баз"}),
