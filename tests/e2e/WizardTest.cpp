@@ -196,7 +196,9 @@ TEST_F(WizardTest, ChangesCopyActionIntoApplicationAction) {
   EXPECT_EQ(ListItems(list_), std::vector<std::wstring>{L"Копия форм"});
   EXPECT_EQ(SavedSection(L"Действие1"),
             (std::vector<std::wstring>{L"ТипДействия=2", L"ПутьДоПриложения=C:\\Tools\\sync.exe",
-                                       L"ПараметрыЗапуска= /q", L"ОжидатьОкончания=0"}));
+                                       // The leading blank is part of the parameters: the
+                                       // file keeps it inside one pair of quotes.
+                                       L"ПараметрыЗапуска=\" /q\"", L"ОжидатьОкончания=0"}));
 }
 
 TEST_F(WizardTest, CancelledChangeLeavesTheActionAsItWas) {
