@@ -123,6 +123,32 @@ TEST_F(DriverTest, AnswersAMessageBoxWithoutWaitingInItsLoop) {
   }
 }
 
+TEST_F(DriverTest, ReadsATreeOfAnotherProcess) {
+  StartHost();
+  HWND tree = ChildById(window_, kHostTree);
+  ASSERT_NE(tree, nullptr);
+  struct Row {
+    int level;
+    std::wstring text;
+    int image;
+    LPARAM data;
+  };
+  const Row expected[] = {{0, L"Первое действие", 16, 1},
+                          {1, L"Шаг", 24, 0},
+                          {2, L"Подшаг", 25, 1},
+                          {0, L"Второе действие", 5, 0}};
+  const std::vector<TreeItem> items = TreeItems(tree);
+  ASSERT_EQ(items.size(), std::size(expected));
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    EXPECT_EQ(items[i].level, expected[i].level) << i;
+    EXPECT_EQ(items[i].text, expected[i].text) << i;
+    EXPECT_EQ(items[i].image, expected[i].image) << i;
+    EXPECT_EQ(items[i].data, expected[i].data) << i;
+  }
+  EXPECT_TRUE(items[0].expanded);
+  EXPECT_FALSE(items[1].expanded);
+}
+
 TEST_F(DriverTest, SelectsListItemsWithTheMouse) {
   StartHost();
   HWND list = FindChild(window_, L"ListBox");

@@ -1,6 +1,7 @@
 #include "DriverTestHost.h"
 
 #include <windows.h>
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <string>
@@ -118,6 +119,27 @@ int RunHost(const std::wstring& title, const std::wstring& childTitle) {
                       90, kHostList);
   for (const wchar_t* item : {L"первый", L"второй", L"третий"})
     SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+
+  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_TREEVIEW_CLASSES};
+  InitCommonControlsEx(&controls);
+  HWND tree = Control(hostWindow, WC_TREEVIEWW, L"", WS_BORDER | TVS_HASLINES | TVS_HASBUTTONS,
+                      220, 100, 180, 150, kHostTree);
+  auto add = [&](HTREEITEM parent, const wchar_t* text, int image, LPARAM data) {
+    TVINSERTSTRUCTW insert = {};
+    insert.hParent = parent;
+    insert.hInsertAfter = TVI_LAST;
+    insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM;
+    insert.item.pszText = const_cast<wchar_t*>(text);
+    insert.item.iImage = insert.item.iSelectedImage = image;
+    insert.item.lParam = data;
+    return reinterpret_cast<HTREEITEM>(
+        SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+  };
+  HTREEITEM first = add(TVI_ROOT, L"Первое действие", 16, 1);
+  HTREEITEM step = add(first, L"Шаг", 24, 0);
+  add(step, L"Подшаг", 25, 1);
+  add(TVI_ROOT, L"Второе действие", 5, 0);
+  SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(first));
 
   ACCEL keys[] = {{FCONTROL | FVIRTKEY, 'S', kHostSave}, {FVIRTKEY, VK_DELETE, kHostDelete}};
   HACCEL accelerators = CreateAcceleratorTableW(keys, 2);

@@ -15,6 +15,8 @@
 //   Static kHostStatus     "Нажатий: 0" at first
 //   a child panel holding ListBox kHostList ("первый", "второй", "третий"); a change of the
 //                          selection shows "Выбран: N" in kHostStatus
+//   SysTreeView32 kHostTree: "Первое действие" (image 16, data 1, expanded) > "Шаг" (24, 0) >
+//                          "Подшаг" (25, 1); "Второе действие" (5, 0)
 //   accelerators: Ctrl+S shows "Ctrl+S", Del shows "Del"; WM_COMMAND kHostCommand "Команда"
 // Closing the window ends the process with kHostExitCode.
 
@@ -28,6 +30,7 @@ inline constexpr int kHostCheck = 105;
 inline constexpr int kHostDisabled = 106;
 inline constexpr int kHostPanel = 110;
 inline constexpr int kHostList = 111;
+inline constexpr int kHostTree = 112;
 inline constexpr int kHostSave = 201;
 inline constexpr int kHostDelete = 202;
 inline constexpr int kHostCommand = 203;

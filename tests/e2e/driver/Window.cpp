@@ -310,6 +310,122 @@ std::vector<bool> ListChecks(HWND list) {
 
 bool ClickListCheckBox(HWND list, int index) { return ClickListItem(list, index, 6); }
 
+namespace {
+
+// A block of memory inside another process, for messages whose arguments are pointers.
+class RemoteBlock {
+ public:
+  RemoteBlock(HWND window, std::size_t size) : size_(size) {
+    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE,
+                           WindowProcessId(window));
+    if (process_)
+      address_ = VirtualAllocEx(process_, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  }
+  RemoteBlock(const RemoteBlock&) = delete;
+  RemoteBlock& operator=(const RemoteBlock&) = delete;
+  ~RemoteBlock() {
+    if (address_) VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
+    if (process_) CloseHandle(process_);
+  }
+  explicit operator bool() const { return address_ != nullptr; }
+  void* Address() const { return address_; }
+  bool Write(std::size_t offset, const void* data, std::size_t size) {
+    SIZE_T written = 0;
+    return offset + size <= size_ &&
+           WriteProcessMemory(process_, static_cast<char*>(address_) + offset, data, size, &written) &&
+           written == size;
+  }
+  bool Read(std::size_t offset, void* data, std::size_t size) const {
+    SIZE_T read = 0;
+    return offset + size <= size_ &&
+           ReadProcessMemory(process_, static_cast<const char*>(address_) + offset, data, size, &read) &&
+           read == size;
+  }
+
+ private:
+  HANDLE process_ = nullptr;
+  void* address_ = nullptr;
+  std::size_t size_;
+};
+
+void CollectTree(HWND tree, HTREEITEM item, int level, RemoteBlock& block,
+                 std::vector<TreeItem>& items) {
+  constexpr int kTextRoom = 1024;
+  for (; item && items.size() < 100000;
+       item = reinterpret_cast<HTREEITEM>(
+           AskOr(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item), 0))) {
+    TVITEMW query = {};
+    query.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_PARAM | TVIF_STATE | TVIF_HANDLE;
+    query.hItem = item;
+    query.stateMask = TVIS_EXPANDED;
+    query.pszText = reinterpret_cast<wchar_t*>(static_cast<char*>(block.Address()) + sizeof query);
+    query.cchTextMax = kTextRoom;
+    const wchar_t nothing = 0;
+    TreeItem found;
+    found.level = level;
+    if (block.Write(0, &query, sizeof query) && block.Write(sizeof query, &nothing, sizeof nothing) &&
+        AskOr(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(block.Address()), 0)) {
+      TVITEMW answer = {};
+      std::wstring text(kTextRoom, L'\0');
+      block.Read(0, &answer, sizeof answer);
+      block.Read(sizeof query, text.data(), kTextRoom * sizeof(wchar_t));
+      text.resize(text.find(L'\0') == std::wstring::npos ? text.size() : text.find(L'\0'));
+      found.text = text;
+      found.image = answer.iImage;
+      found.data = answer.lParam;
+      found.expanded = (answer.state & TVIS_EXPANDED) != 0;
+    }
+    items.push_back(found);
+    HTREEITEM child = reinterpret_cast<HTREEITEM>(
+        AskOr(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item), 0));
+    if (child) CollectTree(tree, child, level + 1, block, items);
+  }
+}
+
+}  // namespace
+
+std::vector<TreeItem> TreeItems(HWND tree) {
+  std::vector<TreeItem> items;
+  RemoteBlock block(tree, sizeof(TVITEMW) + 1024 * sizeof(wchar_t));
+  if (!block) return items;
+  HTREEITEM root =
+      reinterpret_cast<HTREEITEM>(AskOr(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0, 0));
+  CollectTree(tree, root, 0, block, items);
+  return items;
+}
+
+std::vector<std::vector<std::wstring>> GridCells(HWND grid) {
+  std::vector<std::vector<std::wstring>> rows;
+  const std::wstring text = WindowText(grid);
+  if (text.empty()) return rows;
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t end = text.find(L'\n', at);
+    const std::wstring line = text.substr(at, end == std::wstring::npos ? end : end - at);
+    std::vector<std::wstring> cells;
+    for (std::size_t from = 0;;) {
+      const std::size_t tab = line.find(L'\t', from);
+      cells.push_back(line.substr(from, tab == std::wstring::npos ? tab : tab - from));
+      if (tab == std::wstring::npos) break;
+      from = tab + 1;
+    }
+    rows.push_back(cells);
+    if (end == std::wstring::npos) break;
+    at = end + 1;
+  }
+  return rows;
+}
+
+int GridRow(HWND grid) {
+  static const UINT kRowMessage = RegisterWindowMessageW(L"Vedaris.Grid.Row");
+  return static_cast<int>(AskOr(grid, kRowMessage, 0, 0, -1));
+}
+
+bool SelectGridRow(HWND grid, int row) {
+  static const UINT kSelectMessage = RegisterWindowMessageW(L"Vedaris.Grid.SelectRow");
+  return IsWindow(grid) && PostMessageW(grid, kSelectMessage, static_cast<WPARAM>(row), 0) != 0;
+}
+
 HWND FocusedWindowOf(HWND window) {
   GUITHREADINFO info = {};
   info.cbSize = sizeof info;

@@ -91,6 +91,29 @@ int ToolButtonCount(HWND toolBar);
 bool HasToolButton(HWND toolBar, int commandId);
 bool ToolButtonEnabled(HWND toolBar, int commandId);
 
+// ---- Tree views (SysTreeView32) --------------------------------------------------------------
+
+struct TreeItem {
+  int level = 0;  // 0 for the roots
+  std::wstring text;
+  int image = -1;
+  LPARAM data = 0;  // the item's number (the program keeps a done flag there)
+  bool expanded = false;
+};
+// Every item of the tree in display order (depth first), read through the target's own memory
+// (TVM_GETITEM carries a pointer, which no system marshals between processes).
+std::vector<TreeItem> TreeItems(HWND tree);
+
+// ---- The program's grids (ui::Grid) -----------------------------------------------------------
+
+// Every cell, rows top to bottom, the title rows included (the grid answers WM_GETTEXT with rows
+// separated by "\n" and cells by "\t").
+std::vector<std::vector<std::wstring>> GridCells(HWND grid);
+// The current row ("Vedaris.Grid.Row"); -1 when the grid does not answer.
+int GridRow(HWND grid);
+// Makes a row current as a click on it would ("Vedaris.Grid.SelectRow", posted).
+bool SelectGridRow(HWND grid, int row);
+
 // ---- Message boxes -----------------------------------------------------------------------------
 
 // The text of a message box (its STATIC text control).
