@@ -185,16 +185,18 @@ TEST_F(ConfiguratorToolbox, EditBoxAndComboBoxFillTheFirstEmptyOne) {
   EXPECT_EQ(GetNthChildText(dialog.window, L"COMBOBOX", 0), L"D:\\Выгрузка.zip");
   EXPECT_FALSE(SetComboText(dialog.window, L"x"));
 
-  for (auto* fill : {&SetEditText, &FillListBox, &SetComboText}) EXPECT_FALSE(fill(nullptr, L"x"));
+  EXPECT_FALSE(SetEditText(nullptr, L"x"));
+  EXPECT_FALSE(FillListBox(nullptr, std::wstring(L"x")));
+  EXPECT_FALSE(SetComboText(nullptr, L"x"));
 }
 
 TEST_F(ConfiguratorToolbox, ListBoxIsEmptiedAndGetsTheNonEmptyItemsCutAtCommas) {
   SampleDialog dialog(windows);
-  EXPECT_TRUE(FillListBox(dialog.window, L"*.dbf,*.cdx,, a b,\"q\","));
+  EXPECT_TRUE(FillListBox(dialog.window, std::wstring(L"*.dbf,*.cdx,, a b,\"q\",")));
   EXPECT_EQ(ListItems(dialog.list),
             (std::vector<std::wstring>{L"*.dbf", L"*.cdx", L" a b", L"\"q\""}));
   HWND bare = windows.TopLevel(Unique(L"Без списка"));
-  EXPECT_FALSE(FillListBox(bare, L"*.dbf"));
+  EXPECT_FALSE(FillListBox(bare, std::wstring(L"*.dbf")));
 }
 
 TEST_F(ConfiguratorToolbox, ButtonsArePressedByCaptionOrNumberAsClicks) {
