@@ -1,11 +1,17 @@
 #include "bases/CfgReader.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
 #include "core/Cp1251.h"
 #include "core/Text.h"
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 namespace vedaris {
 
@@ -29,6 +35,47 @@ std::size_t ReadFull(ByteStream& stream, char* buffer, std::size_t size) {
     total += count;
   }
   return total;
+}
+
+// The first "MainDataContDef" at or after `from`. With SSE2 (every x86-64 processor) sixteen
+// places are tested at once for its first two bytes, which random data matches at one place in
+// 65536, so the scan runs at memory speed whatever the file holds; memchr is no match for it on
+// Windows, whose C library searches byte by byte.
+std::size_t FindMarker(std::string_view bytes, std::size_t from) {
+  const std::size_t size = bytes.size();
+  if (size < kMarker.size()) return std::string_view::npos;
+  const std::size_t lastStart = size - kMarker.size();
+  const char* const data = bytes.data();
+  std::size_t at = from;
+#if defined(__SSE2__) || defined(_M_X64)
+  const __m128i first = _mm_set1_epi8(kMarker[0]);
+  const __m128i second = _mm_set1_epi8(kMarker[1]);
+  auto pairs = [&](std::size_t offset) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + offset));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + offset + 1));
+    return _mm_and_si128(_mm_cmpeq_epi8(here, first), _mm_cmpeq_epi8(next, second));
+  };
+  // 64 places a round; the rare round with a candidate is looked at 16 places at a time.
+  for (; at + 65 <= size; at += 64) {
+    const __m128i any = _mm_or_si128(_mm_or_si128(pairs(at), pairs(at + 16)),
+                                     _mm_or_si128(pairs(at + 32), pairs(at + 48)));
+    if (_mm_movemask_epi8(any) == 0) continue;
+    for (std::size_t part = at; part < at + 64; part += 16) {
+      unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(pairs(part)));
+      while (mask != 0) {
+        const std::size_t candidate = part + static_cast<std::size_t>(std::countr_zero(mask));
+        if (candidate > lastStart) return std::string_view::npos;
+        if (std::memcmp(data + candidate, kMarker.data(), kMarker.size()) == 0) return candidate;
+        mask &= mask - 1;
+      }
+    }
+  }
+#endif
+  for (; at <= lastStart; ++at) {
+    if (data[at] == kMarker[0] && std::memcmp(data + at, kMarker.data(), kMarker.size()) == 0)
+      return at;
+  }
+  return std::string_view::npos;
 }
 
 // Bytes from the 1-based position `from` to the end; empty when it lies beyond the end.
@@ -65,11 +112,9 @@ CfgInfo ReadCfgInfo(ByteStream& stream) {
     const std::size_t size = ReadFull(stream, block.data(), kBlock);
     if (size == 0) break;
     anyChunk = true;
-    // string_view::find looks for the marker's first byte with memchr: of the scans tried (also
-    // Horspool's) the fastest on both text and binary data.
     const std::string_view bytes(block.data(), size);
-    for (std::size_t offset = bytes.find(kMarker); offset != std::string_view::npos;
-         offset = bytes.find(kMarker, offset + 1)) {
+    for (std::size_t offset = FindMarker(bytes, 0); offset != std::string_view::npos;
+         offset = FindMarker(bytes, offset + 1)) {
       const std::size_t chunkEnd = std::min(size, (offset / kChunk + 1) * kChunk);
       if (offset + kMarker.size() > chunkEnd) continue;  // straddles two chunks: neither holds it
       std::string window(bytes.substr(offset, kWindow));
