@@ -120,6 +120,22 @@ TEST(CfgReaderRaw, ShortAndTruncatedFiles) {
   }
 }
 
+// Near misses of the marker ("MainDataCont" over and over) before the real one, which starts at
+// every place of a 64-byte stretch and beyond: the scan must neither stop at a near miss nor skip
+// the marker wherever it falls.
+TEST(CfgReaderRaw, MarkerFoundAfterNearMissesAtEveryOffset) {
+  const std::string fields = EncodeCp1251(L"MainDataContDef{\"1\",\"Имя\",\"1.5\",\"\"}");
+  for (std::size_t offset = 0; offset < 150; ++offset) {
+    std::string bytes;
+    while (bytes.size() < offset) bytes += "MainDataCont";
+    bytes.resize(offset);
+    MemoryByteStream stream(bytes + fields + std::string(40, ' '));
+    const CfgInfo info = ReadCfgInfo(stream);
+    EXPECT_EQ(info.name, L"Имя") << offset;
+    EXPECT_EQ(info.release, L"1.5") << offset;
+  }
+}
+
 TEST(CfgReaderRaw, MissingFileGivesNeitherField) {
   std::wstring asked;
   const CfgInfo info = ReadCfgInfo(L"C:\\Нет\\1cv7.md", [&](const std::wstring& path) {
