@@ -399,6 +399,15 @@ TEST_F(ConfiguratorWaits, ProcessWaitEndsWithTheProgramOrTheAbort) {
   EXPECT_TRUE(model.Lines().empty());
 }
 
+TEST_F(ConfiguratorWaits, LookAgainLoopEndsWhenTheWindowGoesOrOnAbort) {
+  HWND progress = windows.TopLevel(Unique(L"Сохранение..."));
+  OnTicks({{3, [&] { DestroyWindow(progress); }}});
+  EXPECT_TRUE(WaitWhile(model, [&] { return IsWindow(progress) != FALSE; }));
+  OnTicks({{2, [&] { control.SetState(RunState::Aborted); }}});
+  EXPECT_FALSE(WaitWhile(model, [] { return true; }));
+  EXPECT_TRUE(model.Lines().empty());
+}
+
 // A window of another process: its menu cannot be read from here under Wine, so the command is
 // asked of the window; its controls are filled and read across the process boundary.
 TEST(ConfiguratorToolboxForeign, MenuCommandAndControlsOfAnotherProcess) {

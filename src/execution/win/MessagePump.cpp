@@ -36,4 +36,14 @@ bool WaitForProcessEnd(RunLog& log, HANDLE process) {
   }
 }
 
+bool WaitWhile(RunLog& log, const std::function<bool()>& condition) {
+  while (condition()) {
+    if (log.PausePoint()) return false;
+    log.ProcessMessages();
+    MsgWaitForMultipleObjectsEx(0, nullptr, WinMessagePump::kIdleWaitMs, QS_ALLINPUT,
+                                MWMO_INPUTAVAILABLE);
+  }
+  return true;
+}
+
 }  // namespace vedaris

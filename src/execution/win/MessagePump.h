@@ -38,4 +38,10 @@ ProcessWait WaitForProcessOrMessage(HANDLE process, DWORD milliseconds);
 // after each. True when the process has ended (or none was started), false after an abort.
 bool WaitForProcessEnd(RunLog& log, HANDLE process);
 
+// A step's "look again" loop (while the Configurator's progress window exists, until its closing
+// message appears): while `condition` holds, a pause point, the window messages and a sleep on the
+// message queue of at most 100 ms, so the loop never spins. True once the condition no longer
+// holds, false after an abort.
+bool WaitWhile(RunLog& log, const std::function<bool()>& condition);
+
 }  // namespace vedaris
