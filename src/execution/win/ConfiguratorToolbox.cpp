@@ -147,14 +147,19 @@ bool SetEditText(HWND dialog, const std::wstring& text) {
 }
 
 bool FillListBox(HWND dialog, const std::wstring& listText) {
+  std::vector<std::wstring> items;
+  std::wstring rest = listText;
+  while (!rest.empty()) items.push_back(SplitToken(rest, L","));
+  return FillListBox(dialog, items);
+}
+
+bool FillListBox(HWND dialog, const std::vector<std::wstring>& items) {
   if (!dialog) return false;
   Sleep(100);
   const HWND list = FindEmptyChild(dialog, L"LISTBOX");
   if (!list) return false;
   SendTo(list, LB_RESETCONTENT, 0, 0);
-  std::wstring rest = listText;
-  while (!rest.empty()) {
-    const std::wstring item = SplitToken(rest, L",");
+  for (const std::wstring& item : items) {
     if (!item.empty()) {
       SendTo(list, LB_INSERTSTRING, static_cast<WPARAM>(-1),
              reinterpret_cast<LPARAM>(item.c_str()));

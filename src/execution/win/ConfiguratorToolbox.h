@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "execution/RunLog.h"
 
@@ -43,6 +44,9 @@ bool SetEditText(HWND dialog, const std::wstring& text);
 // Empties the list box and appends every non-empty item of `listText` cut at the commas (blanks
 // and double quotes belong to the items).
 bool FillListBox(HWND dialog, const std::wstring& listText);
+// As above with the items given one by one: each non-empty item is appended exactly as it is,
+// commas included.
+bool FillListBox(HWND dialog, const std::vector<std::wstring>& items);
 bool SetComboText(HWND dialog, const std::wstring& text);
 
 // Posts a click of the first direct child whose text equals `caption` (with its & mark, letter
