@@ -1,6 +1,7 @@
 #include "DriverTestHost.h"
 
 #include <windows.h>
+// After <windows.h>, which they need.
 #include <commctrl.h>
 #include <shellapi.h>
 
@@ -26,15 +27,16 @@ void OnCommand(HWND window, int id, int code) {
       ShowStatus(L"Нажата недоступная");
       break;
     case kHostAsk: {
-      const int answer = MessageBoxW(window, L"Продолжить работу?", L"Вопрос хоста",
-                                     MB_YESNO | MB_ICONQUESTION);
+      const int answer =
+          MessageBoxW(window, L"Продолжить работу?", L"Вопрос хоста", MB_YESNO | MB_ICONQUESTION);
       ShowStatus(answer == IDYES ? L"Ответ: да" : L"Ответ: нет");
       break;
     }
     case kHostList:
       if (code == LBN_SELCHANGE)
-        ShowStatus(L"Выбран: " + std::to_wstring(SendDlgItemMessageW(
-                                     GetDlgItem(window, kHostPanel), kHostList, LB_GETCURSEL, 0, 0)));
+        ShowStatus(L"Выбран: " +
+                   std::to_wstring(SendDlgItemMessageW(GetDlgItem(window, kHostPanel), kHostList,
+                                                       LB_GETCURSEL, 0, 0)));
       break;
     case kHostSave:
       ShowStatus(L"Ctrl+S");
@@ -78,7 +80,8 @@ int RunHost(const std::wstring& title, const std::wstring& childTitle) {
   if (!childTitle.empty()) {
     wchar_t exe[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::wstring commandLine = L"\"" + std::wstring(exe) + L"\" --driver-host \"" + childTitle + L"\"";
+    std::wstring commandLine =
+        L"\"" + std::wstring(exe) + L"\" --driver-host \"" + childTitle + L"\"";
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info = {};
@@ -122,8 +125,8 @@ int RunHost(const std::wstring& title, const std::wstring& childTitle) {
 
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_TREEVIEW_CLASSES};
   InitCommonControlsEx(&controls);
-  HWND tree = Control(hostWindow, WC_TREEVIEWW, L"", WS_BORDER | TVS_HASLINES | TVS_HASBUTTONS,
-                      220, 100, 180, 150, kHostTree);
+  HWND tree = Control(hostWindow, WC_TREEVIEWW, L"", WS_BORDER | TVS_HASLINES | TVS_HASBUTTONS, 220,
+                      100, 180, 150, kHostTree);
   auto add = [&](HTREEITEM parent, const wchar_t* text, int image, LPARAM data) {
     TVINSERTSTRUCTW insert = {};
     insert.hParent = parent;

@@ -236,10 +236,10 @@ TEST_F(MainWindowTest, ToolBarButtonsFollowTheSelection) {
     WORD id;
     bool enabledAtStart;
   };
-  for (const Button b : {Button{kCmdActionNew, true}, Button{kCmdActionSave, true},
-                         Button{kCmdActionLoad, true}, Button{kCmdActionRun, false},
-                         Button{kCmdActionRunSelected, true}, Button{kCmdActionRunAll, true},
-                         Button{kCmdRun1C, true}, Button{kCmdActionGetInfo, true}}) {
+  for (const Button b :
+       {Button{kCmdActionNew, true}, Button{kCmdActionSave, true}, Button{kCmdActionLoad, true},
+        Button{kCmdActionRun, false}, Button{kCmdActionRunSelected, true},
+        Button{kCmdActionRunAll, true}, Button{kCmdRun1C, true}, Button{kCmdActionGetInfo, true}}) {
     EXPECT_TRUE(HasToolButton(toolBar, b.id)) << b.id;
     EXPECT_EQ(ToolButtonEnabled(toolBar, b.id), b.enabledAtStart) << b.id;
   }
@@ -250,6 +250,41 @@ TEST_F(MainWindowTest, ToolBarButtonsFollowTheSelection) {
   EXPECT_TRUE(ButtonEnabled(kChangeButton));
   EXPECT_TRUE(ButtonEnabled(kDeleteButton));
   Shot();
+}
+
+TEST_F(MainWindowTest, ListOfInstalledConfigurationsShowsTheRegisteredBases) {
+  const std::wstring archive = InProgramFolder(L"Базы\\Архив\\");
+  const std::wstring accounts = InProgramFolder(L"Базы\\Бухгалтерия\\");
+  ASSERT_TRUE(MakeFolders(archive) && MakeFolders(accounts));
+  ASSERT_TRUE(Registry().UnregisterAllBases());
+  ASSERT_TRUE(Registry().RegisterBase(accounts, L"Бухгалтерия"));
+  ASSERT_TRUE(Registry().RegisterBase(archive, L"Архив"));
+  ASSERT_NO_FATAL_FAILURE(Start(kTwoActions));
+
+  ASSERT_TRUE(PostCommand(main_, kCmdRun1C));
+  HWND bases = WaitForWindow(L"Список установленных конфигураций");
+  ASSERT_NE(bases, nullptr) << "окно списка баз не появилось";
+  HWND grid = nullptr;
+  for (HWND child : FindChildren(bases)) {
+    const auto cells = GridCells(child);
+    if (!cells.empty() && cells[0] == std::vector<std::wstring>{L"Наименование", L"Релиз", L"Путь"})
+      grid = child;
+  }
+  ASSERT_NE(grid, nullptr) << "нет таблицы баз";
+  // Bases whose configuration has not been read stand at the top, by title, without a heading.
+  EXPECT_EQ(GridCells(grid),
+            (std::vector<std::vector<std::wstring>>{{L"Наименование", L"Релиз", L"Путь"},
+                                                    {L"Архив", L"", archive},
+                                                    {L"Бухгалтерия", L"", accounts}}));
+  HWND close = FindChild(bases, L"Button", L"Закрыть");
+  EXPECT_TRUE(IsShown(close));
+  EXPECT_FALSE(IsShown(FindChild(bases, L"Button", L"Выбрать")));
+  Shot();
+
+  ASSERT_TRUE(Click(close));
+  EXPECT_TRUE(WaitForWindowGone(bases));
+  EXPECT_TRUE(IsShown(main_));
+  EXPECT_EQ(WindowText(main_), kSavedTitle);
 }
 
 TEST_F(MainWindowTest, ClosingAsksOnlyAfterAChange) {
@@ -273,8 +308,10 @@ TEST_F(MainWindowTest, ClosingAsksOnlyAfterAChange) {
       ASSERT_TRUE(PressDialogButton(remove, IDYES));
       ASSERT_TRUE(WaitForTitle(main_, kChangedTitle)) << Narrow(WindowText(main_));
     }
-    if (c.way == Way::kCloseBox) ASSERT_TRUE(RequestClose(main_));
-    else ASSERT_TRUE(SendKey(main_, 'X', kCtrl));
+    if (c.way == Way::kCloseBox)
+      ASSERT_TRUE(RequestClose(main_));
+    else
+      ASSERT_TRUE(SendKey(main_, 'X', kCtrl));
     if (!c.changed) {
       EXPECT_TRUE(WaitForProgramExit()) << "не закрылась без изменений";
       EXPECT_FALSE(HasWindow(L"Выход"));
@@ -384,7 +421,8 @@ TEST_F(MainWindowTest, PasswordsReachTheFileOnlyProtected) {
   const IniSections sections = ParseIni(saved);
   ASSERT_EQ(sections.size(), 2u) << Narrow(saved);
   std::vector<std::wstring> keys;
-  for (const std::wstring& line : sections[1].second) keys.push_back(line.substr(0, line.find(L'=')));
+  for (const std::wstring& line : sections[1].second)
+    keys.push_back(line.substr(0, line.find(L'=')));
   EXPECT_EQ(keys, (std::vector<std::wstring>{L"ТипДействия", L"Режим", L"Пользователь", L"Пароль",
                                              L"РежимСохранения", L"ПарольНаАрхив"}));
   EXPECT_EQ(sections[1].second[2], L"Пользователь=Админ");
@@ -432,16 +470,20 @@ TEST_F(MainWindowTest, TicksFollowTheUserAndDoNotChangeTheSettings) {
     std::vector<bool> checks;
   };
   const std::vector<Step> steps = {
-      {"щелчок по флажку второй строки", [&] { return ClickListCheckBox(list_, 1); },
+      {"щелчок по флажку второй строки",
+       [&] { return ClickListCheckBox(list_, 1); },
        {false, true, false}},
       {"пробел снимает его", [&] { return PostKey(list_, VK_SPACE); }, {false, false, false}},
-      {"щелчок по флажку третьей строки", [&] { return ClickListCheckBox(list_, 2); },
+      {"щелчок по флажку третьей строки",
+       [&] { return ClickListCheckBox(list_, 2); },
        {false, false, true}},
-      {"щелчок по тексту строки флажок не трогает", [&] { return ClickListItem(list_, 0); },
+      {"щелчок по тексту строки флажок не трогает",
+       [&] { return ClickListItem(list_, 0); },
        {false, false, true}},
       {"инвертировать", [&] { return Press(kMirrorButton); }, {true, true, false}},
       {"выбрать все", [&] { return Press(kSelectAllButton); }, {true, true, true}},
-      {"инвертировать после выбора всех", [&] { return Press(kMirrorButton); },
+      {"инвертировать после выбора всех",
+       [&] { return Press(kMirrorButton); },
        {false, false, false}},
       {"выбрать все ещё раз", [&] { return Press(kSelectAllButton); }, {true, true, true}},
       {"отменить выделение", [&] { return Press(kDeselectAllButton); }, {false, false, false}},
@@ -467,11 +509,13 @@ TEST_F(MainWindowTest, MovesCarryTickAndSelectionAndTheSaveWritesTheNewOrder) {
     int row;
     bool up, down;
   };
-  for (const Allowed a : {Allowed{0, false, true}, Allowed{2, true, false}, Allowed{1, true, true}}) {
+  for (const Allowed a :
+       {Allowed{0, false, true}, Allowed{2, true, false}, Allowed{1, true, true}}) {
     ASSERT_NO_FATAL_FAILURE(Select(a.row));
     EXPECT_TRUE(WaitUntil([&] {
       return ButtonEnabled(kMoveUpButton) == a.up && ButtonEnabled(kMoveDownButton) == a.down;
-    })) << "строка " << a.row;
+    })) << "строка "
+        << a.row;
   }
 
   ASSERT_TRUE(ClickListCheckBox(list_, 0));  // ticks and selects "Альфа"

@@ -35,13 +35,13 @@ std::wstring SystemErrorText(DWORD code) {
 }
 
 Job::Job() : job_(CreateJobObjectW(nullptr, nullptr)) {
-  if (!job_) throw std::runtime_error("CreateJobObjectW: " + Narrow(SystemErrorText(GetLastError())));
+  if (!job_)
+    throw std::runtime_error("CreateJobObjectW: " + Narrow(SystemErrorText(GetLastError())));
   JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
   limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
   if (!SetInformationJobObject(job_.Get(), JobObjectExtendedLimitInformation, &limits,
                                sizeof limits))
-    throw std::runtime_error("SetInformationJobObject: " +
-                             Narrow(SystemErrorText(GetLastError())));
+    throw std::runtime_error("SetInformationJobObject: " + Narrow(SystemErrorText(GetLastError())));
 }
 
 std::vector<DWORD> Job::ProcessIds() const {

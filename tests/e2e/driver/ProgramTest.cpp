@@ -25,21 +25,27 @@ WineWindowMode::WineWindowMode() {
 
 WineWindowMode::~WineWindowMode() {
   if (!changed_) return;
-  if (before_) WriteStringValue(HKEY_CURRENT_USER, kWineX11Key, L"Managed", *before_);
-  else DeleteRegistryValue(HKEY_CURRENT_USER, kWineX11Key, L"Managed");
+  if (before_)
+    WriteStringValue(HKEY_CURRENT_USER, kWineX11Key, L"Managed", *before_);
+  else
+    DeleteRegistryValue(HKEY_CURRENT_USER, kWineX11Key, L"Managed");
 }
 
-std::wstring ProgramTest::StandinPath() { return TestBinFolder() + L"1cv7.exe"; }
+std::wstring ProgramTest::StandinPath() {
+  return TestBinFolder() + L"1cv7.exe";
+}
 
-std::wstring ProgramTest::ProgramExePath() { return TestBinFolder() + L"vedaris.exe"; }
+std::wstring ProgramTest::ProgramExePath() {
+  return TestBinFolder() + L"vedaris.exe";
+}
 
 std::wstring ProgramTest::TestName() const {
   const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::wstring name = Widen(info->test_suite_name()) + L"." + Widen(info->name());
   if (!caseLabel_.empty()) name += L"-" + caseLabel_;
   for (wchar_t& c : name)
-    if (c == L'/' || c == L'\\' || c == L':' || c == L'*' || c == L'?' || c == L'<' ||
-        c == L'>' || c == L'|' || c == L'"')
+    if (c == L'/' || c == L'\\' || c == L':' || c == L'*' || c == L'?' || c == L'<' || c == L'>' ||
+        c == L'|' || c == L'"')
       c = L'_';
   return name;
 }
@@ -59,8 +65,10 @@ void ProgramTest::MakeProgramFolder() {
 void ProgramTest::BeginCase(std::wstring_view label) {
   const bool failed = HasFailure();
   if (!caseLabel_.empty() || program_) {
-    if (failed) Shot(L"failed");
-    else if (shots_ == 0) Shot();
+    if (failed)
+      Shot(L"failed");
+    else if (shots_ == 0)
+      Shot();
   }
   job_ = std::make_unique<Job>();  // the old job goes, and kills what it held
   program_ = Process();
@@ -72,8 +80,10 @@ void ProgramTest::BeginCase(std::wstring_view label) {
 
 void ProgramTest::TearDown() {
   const bool failed = HasFailure();
-  if (failed) Shot(L"failed");
-  else if (shots_ == 0) Shot();
+  if (failed)
+    Shot(L"failed");
+  else if (shots_ == 0)
+    Shot();
   // The job goes first: nothing of the test may hold a file of the folder or a registry key.
   job_.reset();
   registry_.reset();
@@ -96,7 +106,8 @@ std::optional<std::wstring> ProgramTest::ReadProgramFile(std::wstring_view name)
 void ProgramTest::StartProgram() {
   const std::wstring exe = InProgramFolder(L"vedaris.exe");
   ASSERT_TRUE(CopyFileTo(ProgramExePath(), exe))
-      << "нет программы " << Narrow(ProgramExePath()) << " (" << Narrow(SystemErrorText(GetLastError())) << ")";
+      << "нет программы " << Narrow(ProgramExePath()) << " ("
+      << Narrow(SystemErrorText(GetLastError())) << ")";
   program_ = Process::Start(exe, L"", folder_, *job_);
 }
 
@@ -186,11 +197,10 @@ void ProgramTest::Shot(std::wstring_view label) {
   }
   const bool none = IsRectEmpty(&area);
   InflateRect(&area, 8, 8);
-  const bool taken = none ? SaveScreenshot(shots + name + L".png")
-                          : SaveScreenArea(shots + name + L".png", area);
+  const bool taken =
+      none ? SaveScreenshot(shots + name + L".png") : SaveScreenArea(shots + name + L".png", area);
   // A missing picture is not a fault of the program under test: note it and go on.
-  if (!taken)
-    std::fprintf(stderr, "screenshot %s not taken\n", Narrow(name).c_str());
+  if (!taken) std::fprintf(stderr, "screenshot %s not taken\n", Narrow(name).c_str());
 }
 
 }  // namespace vedaris::e2e

@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "driver/Process.h"
-#include "tools/onec/portable/OnecJournal.h"
 #include "driver/Registry.h"
 #include "driver/Window.h"
+#include "tools/onec/portable/OnecJournal.h"
 
 namespace vedaris::e2e {
 
@@ -52,7 +52,9 @@ class ProgramTest : public ::testing::Test {
 
   // The program folder, ending with "\".
   const std::wstring& ProgramFolder() const { return folder_; }
-  std::wstring InProgramFolder(std::wstring_view name) const { return folder_ + std::wstring(name); }
+  std::wstring InProgramFolder(std::wstring_view name) const {
+    return folder_ + std::wstring(name);
+  }
   // Writes default.ini (or another file) into the program folder, encoded in code page 1251.
   void WriteDefaultIni(std::wstring_view text) { WriteProgramFile(L"default.ini", text); }
   void WriteProgramFile(std::wstring_view name, std::wstring_view text);

@@ -33,7 +33,8 @@ void CopyTree(HKEY root, const std::wstring& path,
   Key key(root, path, false);
   if (!key) return;
   tree[path] = ReadStringValues(root, path);
-  for (const std::wstring& sub : ReadSubkeyNames(root, path)) CopyTree(root, path + L"\\" + sub, tree);
+  for (const std::wstring& sub : ReadSubkeyNames(root, path))
+    CopyTree(root, path + L"\\" + sub, tree);
 }
 
 }  // namespace
@@ -80,10 +81,9 @@ std::vector<std::wstring> ReadSubkeyNames(HKEY root, const std::wstring& path) {
 bool WriteStringValue(HKEY root, const std::wstring& path, const std::wstring& name,
                       const std::wstring& data) {
   Key key(root, path, true);
-  return key && RegSetValueExW(key.Get(), name.c_str(), 0, REG_SZ,
-                               reinterpret_cast<const BYTE*>(data.c_str()),
-                               static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t))) ==
-                    ERROR_SUCCESS;
+  return key && RegSetValueExW(
+                    key.Get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                    static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
 }
 
 bool DeleteRegistryValue(HKEY root, const std::wstring& path, const std::wstring& name) {

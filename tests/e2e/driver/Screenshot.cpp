@@ -24,7 +24,8 @@ std::uint32_t Crc32(const std::uint8_t* data, std::size_t size, std::uint32_t cr
 }
 
 void PutBig32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+  for (int shift = 24; shift >= 0; shift -= 8)
+    out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
 void PutChunk(std::vector<std::uint8_t>& out, const char type[4],
@@ -108,8 +109,8 @@ bool SaveScreenArea(const std::wstring& pngPath, RECT area) {
   bool captured = false;
   if (memory && bitmap) {
     HGDIOBJ old = SelectObject(memory, bitmap);
-    captured = BitBlt(memory, 0, 0, width, height, screen, area.left, area.top,
-                      SRCCOPY | CAPTUREBLT) != 0;
+    captured =
+        BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY | CAPTUREBLT) != 0;
     GdiFlush();
     SelectObject(memory, old);
   }

@@ -26,8 +26,10 @@ std::wstring Widen(std::string_view utf8) {
 std::wstring WithoutMnemonic(std::wstring_view caption) {
   std::wstring out;
   for (std::size_t i = 0; i < caption.size(); ++i) {
-    if (caption[i] == L'&' && i + 1 < caption.size()) ++i;
-    else if (caption[i] == L'&') continue;
+    if (caption[i] == L'&' && i + 1 < caption.size())
+      ++i;
+    else if (caption[i] == L'&')
+      continue;
     out += caption[i];
   }
   return out;

@@ -11,6 +11,8 @@ bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) {
   }
 }
 
-void Pause(DWORD ms) { Sleep(ms); }
+void Pause(DWORD ms) {
+  Sleep(ms);
+}
 
 }  // namespace vedaris::e2e

@@ -42,9 +42,21 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM list) {
 
 bool IsExtendedKey(WORD key) {
   switch (key) {
-    case VK_INSERT: case VK_DELETE: case VK_HOME: case VK_END: case VK_PRIOR: case VK_NEXT:
-    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_DIVIDE: case VK_NUMLOCK:
-    case VK_RCONTROL: case VK_RMENU: case VK_APPS:
+    case VK_INSERT:
+    case VK_DELETE:
+    case VK_HOME:
+    case VK_END:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_DIVIDE:
+    case VK_NUMLOCK:
+    case VK_RCONTROL:
+    case VK_RMENU:
+    case VK_APPS:
       return true;
     default:
       return false;
@@ -71,8 +83,12 @@ INPUT KeyInput(WORD key, bool up) {
 bool IsPushButton(HWND control) {
   if (WindowClass(control) != L"Button") return false;  // other classes answer BM_CLICK
   switch (GetWindowLongPtrW(control, GWL_STYLE) & BS_TYPEMASK) {
-    case BS_CHECKBOX: case BS_AUTOCHECKBOX: case BS_3STATE: case BS_AUTO3STATE:
-    case BS_RADIOBUTTON: case BS_AUTORADIOBUTTON:
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_3STATE:
+    case BS_AUTO3STATE:
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON:
       return false;
     default:
       return true;
@@ -142,9 +158,13 @@ DWORD WindowProcessId(HWND window) {
   return id;
 }
 
-bool IsShown(HWND window) { return IsWindow(window) && IsWindowVisible(window); }
+bool IsShown(HWND window) {
+  return IsWindow(window) && IsWindowVisible(window);
+}
 
-bool IsEnabled(HWND window) { return IsWindow(window) && IsWindowEnabled(window); }
+bool IsEnabled(HWND window) {
+  return IsWindow(window) && IsWindowEnabled(window);
+}
 
 bool WaitForTitle(HWND window, const std::wstring& title, DWORD timeoutMs) {
   return WaitUntil([&] { return WindowText(window) == title; }, timeoutMs);
@@ -170,12 +190,13 @@ HWND FindChild(HWND parent, std::wstring_view className, std::wstring_view capti
 HWND WaitForChild(HWND parent, std::wstring_view className, std::wstring_view caption,
                   DWORD timeoutMs) {
   HWND found = nullptr;
-  WaitUntil([&] { return (found = FindChild(parent, className, caption)) != nullptr; },
-            timeoutMs);
+  WaitUntil([&] { return (found = FindChild(parent, className, caption)) != nullptr; }, timeoutMs);
   return found;
 }
 
-HWND ChildById(HWND parent, int id) { return GetDlgItem(parent, id); }
+HWND ChildById(HWND parent, int id) {
+  return GetDlgItem(parent, id);
+}
 
 RECT PlaceInParent(HWND window) {
   RECT rect = {};
@@ -260,7 +281,9 @@ std::vector<std::wstring> DialogButtonCaptions(HWND dialog) {
   return captions;
 }
 
-int ListCount(HWND list) { return static_cast<int>(AskOr(list, LB_GETCOUNT, 0, 0, 0)); }
+int ListCount(HWND list) {
+  return static_cast<int>(AskOr(list, LB_GETCOUNT, 0, 0, 0));
+}
 
 std::wstring ListItemText(HWND list, int index) {
   const LRESULT length = AskOr(list, LB_GETTEXTLEN, index, 0, LB_ERR);
@@ -279,7 +302,9 @@ std::vector<std::wstring> ListItems(HWND list) {
   return items;
 }
 
-int ListSelection(HWND list) { return static_cast<int>(AskOr(list, LB_GETCURSEL, 0, 0, LB_ERR)); }
+int ListSelection(HWND list) {
+  return static_cast<int>(AskOr(list, LB_GETCURSEL, 0, 0, LB_ERR));
+}
 
 RECT ListItemRect(HWND list, int index) {
   RECT rect = {};
@@ -308,7 +333,9 @@ std::vector<bool> ListChecks(HWND list) {
   return checks;
 }
 
-bool ClickListCheckBox(HWND list, int index) { return ClickListItem(list, index, 6); }
+bool ClickListCheckBox(HWND list, int index) {
+  return ClickListItem(list, index, 6);
+}
 
 namespace {
 
@@ -332,13 +359,15 @@ class RemoteBlock {
   bool Write(std::size_t offset, const void* data, std::size_t size) {
     SIZE_T written = 0;
     return offset + size <= size_ &&
-           WriteProcessMemory(process_, static_cast<char*>(address_) + offset, data, size, &written) &&
+           WriteProcessMemory(process_, static_cast<char*>(address_) + offset, data, size,
+                              &written) &&
            written == size;
   }
   bool Read(std::size_t offset, void* data, std::size_t size) const {
     SIZE_T read = 0;
     return offset + size <= size_ &&
-           ReadProcessMemory(process_, static_cast<const char*>(address_) + offset, data, size, &read) &&
+           ReadProcessMemory(process_, static_cast<const char*>(address_) + offset, data, size,
+                             &read) &&
            read == size;
   }
 
@@ -363,7 +392,8 @@ void CollectTree(HWND tree, HTREEITEM item, int level, RemoteBlock& block,
     const wchar_t nothing = 0;
     TreeItem found;
     found.level = level;
-    if (block.Write(0, &query, sizeof query) && block.Write(sizeof query, &nothing, sizeof nothing) &&
+    if (block.Write(0, &query, sizeof query) &&
+        block.Write(sizeof query, &nothing, sizeof nothing) &&
         AskOr(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(block.Address()), 0)) {
       TVITEMW answer = {};
       std::wstring text(kTextRoom, L'\0');
@@ -388,8 +418,7 @@ std::vector<TreeItem> TreeItems(HWND tree) {
   std::vector<TreeItem> items;
   RemoteBlock block(tree, sizeof(TVITEMW) + 1024 * sizeof(wchar_t));
   if (!block) return items;
-  HTREEITEM root =
-      reinterpret_cast<HTREEITEM>(AskOr(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0, 0));
+  HTREEITEM root = reinterpret_cast<HTREEITEM>(AskOr(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0, 0));
   CollectTree(tree, root, 0, block, items);
   return items;
 }
@@ -457,8 +486,7 @@ bool SendKey(HWND window, WORD virtualKey, unsigned modifiers) {
   inputs.push_back(KeyInput(virtualKey, true));
   for (int i = 2; i >= 0; --i)
     if (modifiers & modifierFlags[i]) inputs.push_back(KeyInput(modifierKeys[i], true));
-  return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) ==
-         inputs.size();
+  return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
 }
 
 }  // namespace vedaris::e2e

@@ -20,8 +20,8 @@ enum class TitleMatch { kExact, kPrefix, kContains };
 struct WindowQuery {
   std::wstring title;
   TitleMatch match = TitleMatch::kExact;
-  std::wstring className;                    // empty: any class; "#32770" for dialog boxes
-  std::function<bool(DWORD)> ownedBy;        // which processes count; empty: every process
+  std::wstring className;              // empty: any class; "#32770" for dialog boxes
+  std::function<bool(DWORD)> ownedBy;  // which processes count; empty: every process
   bool visibleOnly = true;
 };
 
