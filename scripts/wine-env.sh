@@ -58,6 +58,12 @@ fi
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   setsid wineboot -i </dev/null >"$VEDARIS_WINE_DIR/wineboot.log" 2>&1
 fi
+# Debian's Wine does not find its own fonts for a new prefix: without Marlett the caption buttons
+# that Wine draws show as letters. The prefix's font folder gets Wine's fonts that it lacks.
+if [ -d /usr/share/wine/fonts ] && [ -d "$WINEPREFIX/drive_c/windows/Fonts" ] &&
+   [ ! -f "$WINEPREFIX/drive_c/windows/Fonts/marlett.ttf" ]; then
+  cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+fi
 setsid wineserver -p </dev/null >/dev/null 2>&1 &
 sleep 0.2
 
