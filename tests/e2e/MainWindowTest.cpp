@@ -82,7 +82,11 @@ IniSections ParseIni(const std::wstring& text) {
 
 std::string Describe(const std::vector<std::wstring>& items) {
   std::string text;
-  for (const std::wstring& item : items) text += "\"" + Narrow(item) + "\" ";
+  for (const std::wstring& item : items) {
+    text += '"';
+    text += Narrow(item);
+    text += "\" ";
+  }
   return text;
 }
 
