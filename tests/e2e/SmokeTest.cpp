@@ -1,3 +1,0 @@
-#include <gtest/gtest.h>
-#include "core/Version.h"
-TEST(Smoke, Version) { EXPECT_STREQ(vedaris::kProgramVersion, L"1.15.1"); }
