@@ -34,7 +34,8 @@ const std::wstring kTwoActions = Lines({
     L"[Действие2]",
     L"ТипДействия=2",
     L"ПутьДоПриложения=C:\\windows\\notepad.exe",
-    L"ПараметрыЗапуска= /p",
+    // The program keeps the blank before "/p" in quotes, or a load would drop it.
+    L"ПараметрыЗапуска=\" /p\"",
     L"ОжидатьОкончания=0",
 });
 
@@ -364,9 +365,9 @@ TEST_F(MainWindowTest, DeleteAsksAndCtrlSRewritesTheFile) {
   const IniSections expected = {
       {L"ДЕЙСТВИЯ", {L"Действие1=Запуск блокнота"}},
       {L"Действие1",
-       // The blank before "/p" was dropped when the file was read, as INI reading does.
-       {L"ТипДействия=2", L"ПутьДоПриложения=C:\\windows\\notepad.exe", L"ПараметрыЗапуска=/p",
-        L"ОжидатьОкончания=0"}},
+       // " /p" was read with its blank and is written in quotes again.
+       {L"ТипДействия=2", L"ПутьДоПриложения=C:\\windows\\notepad.exe",
+        L"ПараметрыЗапуска=\" /p\"", L"ОжидатьОкончания=0"}},
   };
   EXPECT_EQ(SavedSettings(), expected) << Narrow(ReadProgramFile(L"default.ini").value_or(L""));
   Shot();
