@@ -1,0 +1,136 @@
+#include "execution/win/RunAction.h"
+
+#include <windows.h>
+
+#include "bases/win/TForm6.h"
+#include "execution/Dispatch.h"
+#include "execution/FileCopy.h"
+#include "execution/win/BackupStep.h"
+#include "execution/win/ConfiguratorToolbox.h"
+#include "execution/win/MessagePump.h"
+#include "execution/win/ReportUpdateAction.h"
+#include "execution/win/UpdateStep.h"
+#include "execution/win/WinFileSystem.h"
+#include "platform/win/ProcessLauncher.h"
+#include "templates/Expander.h"
+#include "ui/Form.h"
+
+namespace vedaris {
+
+namespace {
+
+constexpr const wchar_t* kConfiguratorTitle = L"Конфигуратор";
+// The close is sent, so that it is handled before the wait for the process begins. A Configurator
+// that does not answer within this time (a question of its own on screen) is waited for in the
+// usual passes instead, with the execution window alive and the abort at hand.
+constexpr UINT kCloseSendTimeoutMs = 10000;
+
+DWORD AttributesOf(const std::wstring& path) {
+  return path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(path.c_str());
+}
+
+class WinStartedProgram : public StartedProgram {
+ public:
+  explicit WinStartedProgram(ProcessHandle process) : process_(std::move(process)) {}
+  bool WaitForEnd(RunLog& log) override { return WaitForProcessEnd(log, process_.Get()); }
+
+ private:
+  ProcessHandle process_;
+};
+
+class WinConfiguratorSession : public ConfiguratorSession {
+ public:
+  explicit WinConfiguratorSession(ProcessHandle process) : process_(std::move(process)) {}
+
+  bool WaitForMainWindow(RunLog& log) override {
+    mainWindow_ = WaitForWindowContaining(log, kConfiguratorTitle, 0, process_.Get());
+    return mainWindow_ != nullptr;
+  }
+  bool Backup(const ActionParams& action, const ConfiguratorBase& base, RunLog& log) override {
+    return RunBackupStep(action, RunOf(base), log);
+  }
+  bool Update(const ActionParams& action, const ConfiguratorBase& base, RunLog& log) override {
+    return RunUpdateStep(action, RunOf(base), log);
+  }
+  void Close(RunLog& log) override {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(mainWindow_, WM_CLOSE, 0, 0, SMTO_NORMAL, kCloseSendTimeoutMs, &result);
+    WaitForProcessEnd(log, process_.Get());
+  }
+
+ private:
+  BaseRun RunOf(const ConfiguratorBase& base) const {
+    return BaseRun{mainWindow_,         process_.Get(),        base.path,
+                   base.title,          base.archivePattern,   base.newConfiguration};
+  }
+
+  ProcessHandle process_;
+  HWND mainWindow_ = nullptr;
+};
+
+class ProgramDispatchServices : public DispatchServices {
+ public:
+  explicit ProgramDispatchServices(ui::Form* owner) : owner_(owner) {}
+
+  std::wstring ExpandTemplates(std::wstring_view text, bool interactive,
+                               std::wstring_view caption) override {
+    return vedaris::ExpandTemplates(text, interactive, caption);
+  }
+  std::wstring ExpandTemplate(std::wstring_view token) override {
+    return vedaris::ExpandTemplate(token, false, L"");
+  }
+  void SetCurrentBase(const std::wstring& path) override { vedaris::SetCurrentBase(path); }
+  std::wstring BaseTitle(const std::wstring& path) override {
+    return Form6 ? Form6->BaseTitle(path) : std::wstring();
+  }
+
+  std::optional<std::wstring> ChooseOneCProgram() override {
+    if (!Form6) return std::nullopt;
+    ui::FileDialog& dialog = Form6->OpenDialog1;
+    if (!dialog.Execute(owner_ ? owner_ : Form6)) return std::nullopt;
+    return dialog.fileName;
+  }
+  bool FileExists(const std::wstring& path) override {
+    const DWORD attributes = AttributesOf(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+  }
+  bool FolderExists(const std::wstring& path) override {
+    const DWORD attributes = AttributesOf(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+  }
+  bool ConfiguratorOpen() override { return FindTopWindowContaining(kConfiguratorTitle); }
+  void Sleep(int milliseconds) override { ::Sleep(static_cast<DWORD>(milliseconds)); }
+
+  std::unique_ptr<StartedProgram> StartProgram(const std::wstring& program,
+                                               const std::wstring& parameters) override {
+    return std::make_unique<WinStartedProgram>(
+        vedaris::StartProgram(program, parameters, true, false));
+  }
+  std::unique_ptr<ConfiguratorSession> StartConfigurator(const std::wstring& program,
+                                                         const std::wstring& parameters) override {
+    return std::make_unique<WinConfiguratorSession>(
+        vedaris::StartProgram(program, parameters, true, false));
+  }
+
+  void RunCopyAction(const ActionParams& action, RunLog& log) override {
+    vedaris::RunCopyAction(action, log, TheFileSystem(),
+                           [](std::wstring_view text, bool interactive, std::wstring_view caption) {
+                             return vedaris::ExpandTemplates(text, interactive, caption);
+                           });
+  }
+  void RunReportUpdate(const ActionParams& action, RunLog& log) override {
+    vedaris::RunReportUpdate(action, log, owner_);
+  }
+
+ private:
+  ui::Form* owner_;
+};
+
+}  // namespace
+
+void RunAction(const ActionParams& action, RunLog& log) {
+  ProgramDispatchServices services(dynamic_cast<ui::Form*>(&log));
+  DispatchAction(action, log, services);
+}
+
+}  // namespace vedaris
