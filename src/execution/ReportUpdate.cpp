@@ -5,6 +5,7 @@
 #include "core/Cp1251.h"
 #include "core/Error.h"
 #include "core/Text.h"
+#include "execution/LaunchParams.h"
 
 namespace vedaris {
 
@@ -214,6 +215,150 @@ ReportListUpdate UpdateReportList(ReportFiles& files, std::wstring_view installa
   if (kept.size() == lines.size()) return ReportListUpdate::Unchanged;
   files.WriteFile(listPath, EncodeCp1251(JoinLines(kept)));
   return ReportListUpdate::Rewritten;
+}
+
+bool IsPlainFileName(std::wstring_view name) {
+  if (name.empty() || name == L"." || name == L"..") return false;
+  return name.find_first_of(L"\\/:") == std::wstring_view::npos;
+}
+
+namespace {
+
+using namespace report_text;
+
+constexpr int kFailureLevel = 2;
+
+// Runs every chosen report program in the temporary folder, where it unpacks its reports. Only the
+// rplist.txt of the last program that writes one stays: each program starts without one.
+void UnpackReports(RunLog& log, const ReportUpdateServices& services,
+                   const std::wstring& updateFolder, const std::wstring& temporary,
+                   std::wstring selection) {
+  log.AddStepLine(1, kUnpackingLine);
+  while (!selection.empty()) {
+    if (log.PausePoint()) break;
+    const std::wstring name = SplitToken(selection, L";");
+    log.SetStatusText(name);
+    log.ProcessMessages();
+    if (!name.empty() && !IsPlainFileName(name)) {
+      log.ReportFailure(kFailureLevel, kCopyFailed + name, false);
+    } else if (!name.empty() && services.files->FileExists(updateFolder + name)) {
+      const std::wstring copy = temporary + name;
+      if (!services.fs->CopyOneFile(updateFolder + name, copy)) {
+        log.ReportFailure(kFailureLevel, kCopyFailed + name, false);
+      } else {
+        const std::wstring list = temporary + kReportListFile;
+        if (services.files->FileExists(list)) services.fs->DeleteOneFile(list);
+        services.runHidden(copy);
+        services.fs->DeleteOneFile(copy);
+      }
+    }
+    log.StepProgress();
+    log.ProcessMessages();
+  }
+  log.SetStatusText(L"");
+  log.EraseProgress();
+}
+
+std::vector<std::wstring> ChosenBases(const ActionParams& action,
+                                      const ReportUpdateServices& services) {
+  const std::wstring text = action.Value(L"ПутьДоКонфигурации");
+  const std::wstring expanded = services.expand(text, true, kBasesCaption);
+  std::vector<std::wstring> bases;
+  if (expanded.empty()) return bases;
+  for (std::wstring& base : ReadPathList(text, expanded)) {
+    if (!base.empty()) bases.push_back(std::move(base));
+  }
+  return bases;
+}
+
+}  // namespace
+
+void RunReportUpdateAction(const ActionParams& action, RunLog& log,
+                           const ReportUpdateServices& services) {
+  log.AddStepLine(0, kActionLine);
+  log.AddStepLine(1, kReadingListLine);
+  const std::wstring folder =
+      services.expand(action.Value(L"ПутьДоОбновлений"), true, kUpdateFolderCaption);
+  if (folder.empty()) return log.ReportFailure(kFailureLevel, kNoUpdateFolder, true);
+  ReportUpdate update;
+  const std::wstring failure = LoadReportList(*services.files, folder, update);
+  if (!failure.empty()) return log.ReportFailure(kFailureLevel, failure, true);
+
+  log.AddStepLine(1, kChoosingLine);
+  const std::optional<ReportSelection> chosen = services.user->ChooseReports(update);
+  if (!chosen || chosen->count == 0) return log.ReportFailure(kFailureLevel, kNotChosen, true);
+  const std::wstring& version = update.reportVersion;
+  log.SetProgress(0, chosen->count);
+
+  // Without the system's temporary folder the name would be a relative "temp.grp": the current
+  // folder's, which is not ours to delete.
+  std::wstring temporary = services.expandOne(L"%TEMP%");
+  if (temporary.empty()) return log.ReportFailure(kFailureLevel, kNoTemporaryFolder, true);
+  temporary += kTemporaryFolderName;
+  if (services.fs->FolderExists(temporary)) DeleteTree(*services.fs, temporary);
+  // A folder that could not be deleted fails here too, so no stale report is installed.
+  if (!services.fs->CreateFolder(temporary)) {
+    return log.ReportFailure(kFailureLevel, kNoTemporaryFolder, true);
+  }
+  temporary = WithTrailingBackslash(temporary);
+
+  UnpackReports(log, services, update.updateFolder, temporary, chosen->files);
+  if (log.Aborted()) return;
+
+  log.AddStepLine(1, kFindingBasesLine);
+  const std::vector<std::wstring> bases = ChosenBases(action, services);
+  if (bases.empty()) return log.ReportFailure(kFailureLevel, kNoBases, true);
+
+  for (const std::wstring& base : bases) {
+    if (log.PausePoint()) break;
+    std::wstring name = services.baseTitle ? services.baseTitle(base) : std::wstring();
+    if (name.empty()) name = base;
+    log.AddStepLine(1, kInstallingLine + name + L")");
+
+    const std::wstring installation = InstallationFolder(base, version);
+    const std::wstring target = installation + L"\\";
+    const std::wstring installedVersion = target + kVersionFile;
+    switch (CheckInstalledRelease(*services.files, installation, version)) {
+      case InstalledRelease::Newer:
+        switch (services.user->AskNewerRelease(name)) {
+          case NewerReleaseAnswer::Cancel:
+            log.AddStepLine(2, kDeletingTemporaryLine);
+            DeleteTree(*services.fs, temporary);
+            log.ReportFailure(kFailureLevel, kCancelledByUser, true);
+            return;
+          case NewerReleaseAnswer::No:
+            log.ReportFailure(kFailureLevel, kSkippedNewer, false);
+            continue;
+          case NewerReleaseAnswer::Yes:
+            break;  // the newer ver.id stays
+        }
+        break;
+      case InstalledRelease::NotNewer:
+        services.fs->DeleteOneFile(installedVersion);
+        break;
+      case InstalledRelease::None:
+        break;
+    }
+    if (!services.fs->FolderExists(installation)) ForceFolders(*services.fs, installation);
+    if (!services.files->FileExists(installedVersion)) {
+      services.files->WriteFile(installedVersion, VersionFileBytes(version));
+    }
+
+    log.SetProgress(0, CopyByMask(log, *services.fs, temporary, target, L"*.*", false));
+    CopyByMask(log, *services.fs, temporary, target, L"*.*", true);
+    log.SetStatusText(L"");
+    log.EraseProgress();
+    if (log.PausePoint()) break;
+
+    // A folder without a list has nothing to bring up to date.
+    if (services.files->FileExists(target + kReportListFile)) {
+      log.AddStepLine(2, kUpdatingListLine);
+      UpdateReportList(*services.files, installation);
+    }
+  }
+
+  log.AddStepLine(1, kDeletingTemporaryLine);
+  DeleteTree(*services.fs, temporary);
 }
 
 }  // namespace vedaris

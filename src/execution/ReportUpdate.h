@@ -8,9 +8,14 @@
 // tests. Every text file is read and written in code page 1251.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/ActionParams.h"
+#include "execution/FileCopy.h"
+#include "execution/RunLog.h"
 
 namespace vedaris {
 
@@ -51,6 +56,16 @@ inline constexpr const wchar_t* kQuestionCaption = L"Установка отче
 inline constexpr const wchar_t* kDialogCaption = L"Выберите отчеты для обновления";
 inline constexpr const wchar_t* kNothingTicked = L"Выберите хотябы один отчет!";
 inline constexpr const wchar_t* kNothingTickedCaption = L"Выбор отчетов";
+inline constexpr const wchar_t* kActionLine = L"Обновление отчетов";
+inline constexpr const wchar_t* kReadingListLine = L"Определение списка отчетов";
+inline constexpr const wchar_t* kChoosingLine = L"Выбор отчетов для обновления";
+inline constexpr const wchar_t* kUnpackingLine = L"Копирование отчетов";
+inline constexpr const wchar_t* kFindingBasesLine = L"Определение места установки";
+inline constexpr const wchar_t* kInstallingLine = L"Установка (";  // + name + ")"
+inline constexpr const wchar_t* kDeletingTemporaryLine = L"Удаление временных файлов";
+inline constexpr const wchar_t* kUpdatingListLine = L"Обновление списка установленных отчетов";
+inline constexpr const wchar_t* kUpdateFolderCaption = L"Путь до отчетов";
+inline constexpr const wchar_t* kBasesCaption = L"Куда устанавливать отчеты";
 }  // namespace report_text
 
 // The lines of a text: CR LF, LF or CR ends a line; a line end at the very end adds no line.
@@ -139,5 +154,47 @@ enum class ReportListUpdate {
 // Cleans the installation folder's rplist.txt against the files in that folder. Throws FileError
 // when the file cannot be read or written.
 ReportListUpdate UpdateReportList(ReportFiles& files, std::wstring_view installationFolder);
+
+// Whether a report file name names a file directly in the update folder: not empty, no folder
+// part, no drive, not "." or "..". Anything else would be copied to, run and deleted from a place
+// outside the temporary folder.
+bool IsPlainFileName(std::wstring_view name);
+
+// The answers to the question before reports of a later release are overwritten.
+enum class NewerReleaseAnswer { Yes, No, Cancel };
+
+// The user's part of the report update: the report selection dialog and the question.
+class ReportUpdateUser {
+ public:
+  virtual ~ReportUpdateUser() = default;
+  // Shows the update's reports for choosing; nullopt when the user cancels. The selection is
+  // never empty: the dialog insists on at least one report.
+  virtual std::optional<ReportSelection> ChooseReports(const ReportUpdate& update) = 0;
+  // Asked for the base `name` (its title, or its path when it has none).
+  virtual NewerReleaseAnswer AskNewerRelease(const std::wstring& name) = 0;
+};
+
+// What the report update action works with; none of the objects is owned.
+struct ReportUpdateServices {
+  ReportFiles* files = nullptr;  // ver.id, loadlst.txt and rplist.txt
+  CopyFileSystem* fs = nullptr;  // copying, folders, deleting
+  ReportUpdateUser* user = nullptr;
+  TemplateExpansion expand;  // ExpandTemplates
+  // ExpandTemplate of one token, not interactive ("%TEMP%").
+  std::function<std::wstring(std::wstring_view token)> expandOne;
+  // Starts the program hidden in its own folder and returns when it has ended; a program that
+  // does not start is passed over.
+  std::function<void(const std::wstring& program)> runHidden;
+  // The title of a registered base by its directory, "" when it is not registered.
+  std::function<std::wstring(const std::wstring& basePath)> baseTitle;
+};
+
+// The report update action (ТипДействия 3): the update folder and the reports chosen from it, each
+// chosen report program run in the temporary folder %TEMP%temp.grp, then for every base the
+// guard against a newer release, ver.id, the copy of what the programs unpacked into the base's
+// installation folder and the clean-up of its rplist.txt; the temporary folder is deleted at the
+// end. Lines and failures go to `log`; a fatal failure ends the action.
+void RunReportUpdateAction(const ActionParams& action, RunLog& log,
+                           const ReportUpdateServices& services);
 
 }  // namespace vedaris

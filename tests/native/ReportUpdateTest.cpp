@@ -318,3 +318,27 @@ TEST(TextLines, SplitsAtEveryKindOfLineEnd) {
 
 }  // namespace
 }  // namespace vedaris
+
+namespace vedaris {
+namespace {
+
+TEST(IsPlainFileName, OnlyANameDirectlyInTheFolder) {
+  const struct {
+    const wchar_t* name;
+    bool plain;
+  } cases[] = {
+      {L"nds.exe", true},
+      {L"Отчет 1.exe", true},
+      {L"", false},
+      {L".", false},
+      {L"..", false},
+      {L"..\\evil.exe", false},
+      {L"sub/evil.exe", false},
+      {L"C:evil.exe", false},
+      {L"\\\\server\\x.exe", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsPlainFileName(c.name), c.plain) << c.name;
+}
+
+}  // namespace
+}  // namespace vedaris
