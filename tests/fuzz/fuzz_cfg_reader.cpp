@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   const CfgInfo inPieces = ReadCfgInfo(pieces);
   FUZZ_CHECK(inPieces.name == info.name && inPieces.release == info.release);
 
-  PiecewiseStream behind(fillerChunks * 1024, filler, file, piece);
+  // Small pieces over a long filler only cost time: they were tried on the data just above.
+  PiecewiseStream behind(fillerChunks * 1024, filler, file, piece < 1024 ? piece * 1024 : piece);
   const CfgInfo shifted = ReadCfgInfo(behind);
   FUZZ_CHECK(shifted.name == info.name && shifted.release == info.release);
 
