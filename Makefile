@@ -1,5 +1,5 @@
 # The README's commands. Each installs what it needs (scripts/install-deps.sh) and builds first.
-.PHONY: all deps build build-native build-native-asan build-mingw64 build-mingw32 run test fuzz clean
+.PHONY: all deps build build-native build-native-asan build-mingw64 build-mingw32 run test fuzz bench clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -36,6 +36,11 @@ test: build
 SECONDS ?= 20
 fuzz:
 	@scripts/fuzz.sh $(SECONDS)
+
+# Benchmarks against references measured in the same run; RUNS per side (7 by default, at least 5).
+RUNS ?= 7
+bench:
+	@bench/run.sh $(RUNS)
 
 clean:
 	rm -rf build
