@@ -48,13 +48,13 @@ bool ParseActions(std::string_view bytes, DataProtection& protection,
     Action action;
     action.name = entry.value;
     for (const SettingsFile::Entry& line : section->entries) {
-      std::wstring value = line.value;
       // A protected value that does not open here (another user's file) reads as empty and is
       // never shown; a plain value of an older file is taken as it stands.
-      if (IsPasswordKey(line.key) && DataProtection::IsProtected(value)) {
-        value = protection.Unprotect(value).value_or(std::wstring());
+      if (IsPasswordKey(line.key) && DataProtection::IsProtected(line.value)) {
+        action.params.Add(line.key, protection.Unprotect(line.value).value_or(std::wstring()));
+      } else {
+        action.params.Add(line.key, line.value);
       }
-      action.params.Add(line.key, value);
     }
     actions.push_back(std::move(action));
   }

@@ -92,6 +92,16 @@ std::wstring DecodeFile(std::string_view bytes) {
   return DecodeCp1251(bytes);
 }
 
+// Trim's rule (blanks and control characters off both ends) without a copy of the line: the key
+// and the value are the only texts a line needs.
+std::wstring_view TrimmedView(std::wstring_view text) {
+  std::size_t start = 0;
+  std::size_t end = text.size();
+  while (start < end && text[start] <= L' ') ++start;
+  while (end > start && text[end - 1] <= L' ') --end;
+  return text.substr(start, end - start);
+}
+
 std::wstring DropQuotes(std::wstring value) {
   if (value.size() >= 2 && (value.front() == L'"' || value.front() == L'\'') &&
       value.back() == value.front()) {
@@ -133,31 +143,32 @@ SettingsFile SettingsFile::Parse(std::string_view bytes) {
   std::size_t current = kNone;
   std::size_t pos = 0;
   while (pos < text.size()) {
-    std::size_t end = text.find_first_of(L"\r\n", pos);
-    if (end == std::wstring::npos) end = text.size();
+    // A plain scan: find_first_of looks each character up in its set by a call of its own.
+    std::size_t end = pos;
+    while (end < text.size() && text[end] != L'\r' && text[end] != L'\n') ++end;
     std::wstring_view line(text.data() + pos, end - pos);
     pos = end + 1;  // past a lone CR or LF, or past the end
     if (end + 1 < text.size() && text[end] == L'\r' && text[end + 1] == L'\n') ++pos;
 
     const std::size_t nul = line.find(L'\0');
     if (nul != std::wstring_view::npos) line = line.substr(0, nul);
-    const std::wstring trimmed = Trim(line);
+    const std::wstring_view trimmed = TrimmedView(line);
     if (trimmed.empty() || trimmed.front() == L';') continue;
     if (trimmed.front() == L'[') {
       const std::size_t close = trimmed.rfind(L']');
-      if (close == std::wstring::npos) continue;
-      const std::wstring name = Trim(std::wstring_view(trimmed).substr(1, close - 1));
+      if (close == std::wstring_view::npos) continue;
+      const std::wstring name = Trim(trimmed.substr(1, close - 1));
       current = file.SectionIndex(name);
       continue;
     }
     if (current == kNone) continue;
     const std::size_t eq = trimmed.find(L'=');
     Entry entry;
-    if (eq == std::wstring::npos) {
+    if (eq == std::wstring_view::npos) {
       entry.key = trimmed;
     } else {
-      entry.key = TrimRight(std::wstring_view(trimmed).substr(0, eq));
-      entry.value = DropQuotes(TrimLeft(std::wstring_view(trimmed).substr(eq + 1)));
+      entry.key = TrimRight(trimmed.substr(0, eq));
+      entry.value = DropQuotes(TrimLeft(trimmed.substr(eq + 1)));
       if (entry.value.size() > kMaxValueLength) entry.value.resize(kMaxValueLength);
     }
     file.sections_[current].entries.push_back(std::move(entry));
