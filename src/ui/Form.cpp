@@ -113,16 +113,27 @@ void Form::SetClientSize(int width, int height) {
 
 void Form::ApplyPosition() {
   if (!hwnd_ || spec_.position == FormPosition::Designed) return;
+  RECT around = WorkArea(owner_ && owner_->Exists() ? owner_->Handle() : hwnd_);
+  if (spec_.position == FormPosition::OwnerCenter && owner_ && owner_->Exists() &&
+      IsWindowVisible(owner_->Handle()) && !IsIconic(owner_->Handle())) {
+    GetWindowRect(owner_->Handle(), &around);
+  }
+  CenterIn(around);
+}
+
+void Form::CenterOver(const Window& other) {
+  if (!hwnd_ || !other.Exists() || IsIconic(other.Handle())) return;
+  RECT around{};
+  GetWindowRect(other.Handle(), &around);
+  CenterIn(around);
+}
+
+void Form::CenterIn(const RECT& around) {
   RECT window{};
   GetWindowRect(hwnd_, &window);
   int width = window.right - window.left;
   int height = window.bottom - window.top;
   RECT area = WorkArea(owner_ && owner_->Exists() ? owner_->Handle() : hwnd_);
-  RECT around = area;
-  if (spec_.position == FormPosition::OwnerCenter && owner_ && owner_->Exists() &&
-      IsWindowVisible(owner_->Handle()) && !IsIconic(owner_->Handle())) {
-    GetWindowRect(owner_->Handle(), &around);
-  }
   int x = around.left + ((around.right - around.left) - width) / 2;
   int y = around.top + ((around.bottom - around.top) - height) / 2;
   x = std::max<int>(area.left, std::min<int>(x, area.right - width));

@@ -164,6 +164,9 @@ class Form : public Window {
   void SetCaption(std::wstring_view caption) { SetText(caption); }
   void SetClientSize(int width, int height);  // logical pixels
   void Center();                              // by the form's position rule, now
+  // Centres the form over another window now (kept inside the work area), also over one that is
+  // about to be hidden.
+  void CenterOver(const Window& other);
   HFONT FormFont() const { return formFont_.Get(); }
   const FontSpec& FormFontSpec() const { return spec_.font; }
 
@@ -226,6 +229,7 @@ class Form : public Window {
   void ClickDialogButton(bool defaultKey);
   void RestoreFocus();
   void ApplyPosition();
+  void CenterIn(const RECT& around);
 
   FormSpec spec_;
   Form* owner_ = nullptr;

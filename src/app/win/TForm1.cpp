@@ -9,6 +9,8 @@
 #include "core/Text.h"
 #include "editor/ParamsMapping.h"
 #include "editor/win/TForm4.h"
+#include "execution/win/RunAction.h"
+#include "execution/win/TForm8.h"
 #include "platform/win/DataProtection.h"
 #include "platform/win/FileStream.h"
 #include "platform/win/Files.h"
@@ -432,7 +434,8 @@ void TForm1::ActionChangeExecute() {
 
 void TForm1::RunJobs(const JobList& jobs) {
   if (!HasJobs(jobs)) return;
-  // Creates the execution window TForm8 with the job list and shows it modally.
+  TForm8 form8(*this, ImageList1, jobs, RunAction);
+  form8.ShowModal();  // hides this window while it is shown
 }
 
 void TForm1::ActionRunExecute() {

@@ -1,0 +1,111 @@
+#pragma once
+
+// The execution window: runs a job list inside its first activation, on the one user-interface
+// thread, and shows the run's log as a tree of step lines, a progress display and short notices
+// in the status bar, and one button that offers to abort the run and, once it is over, closes the
+// window. Every rule lives in RunModel; the window turns its events into calls on the model and
+// draws what the model holds. It is the RunLog that the action steps write to.
+//
+//   TForm8 form8(*Form1, Form1->Images(), jobs, runAction);
+//   form8.ShowModal();  // the main window is hidden meanwhile
+
+#include <cstddef>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+#include "core/ActionParams.h"
+#include "execution/RunLog.h"
+#include "execution/RunModel.h"
+#include "execution/win/MessagePump.h"
+#include "ui/Button.h"
+#include "ui/Form.h"
+#include "ui/Handles.h"
+#include "ui/ImageList.h"
+#include "ui/StatusBar.h"
+#include "ui/Timer.h"
+#include "ui/TreeView.h"
+
+namespace vedaris {
+
+class TForm8 : public ui::Form, public RunLog, private RunModelObserver {
+ public:
+  // Runs one action of the job list, writing into the log it is given.
+  using ActionRunner = std::function<void(const ActionParams& action, RunLog& log)>;
+
+  // `mainForm` owns the window and is hidden while it is shown; `images` are the main window's
+  // pictures. The job list refers to actions the caller keeps alive until the window is gone.
+  TForm8(ui::Form& mainForm, const ui::ImageList& images, const JobList& jobs,
+         ActionRunner runAction);
+  ~TForm8() override;
+
+  // RunLog, for the steps.
+  void AddStepLine(int level, const std::wstring& text, int image = run_images::kNone) override {
+    model_.AddStepLine(level, text, image);
+  }
+  void ReportFailure(int level, const std::wstring& text, bool fatal) override {
+    model_.ReportFailure(level, text, fatal);
+  }
+  bool PausePoint() override { return model_.PausePoint(); }
+  bool Aborted() const override { return model_.Aborted(); }
+  void ProcessMessages() override { model_.ProcessMessages(); }
+  void SetStatusText(const std::wstring& text) override { model_.SetStatusText(text); }
+  void SetProgress(int position, int maximum) override { model_.SetProgress(position, maximum); }
+  void StepProgress() override { model_.StepProgress(); }
+  void EraseProgress() override { model_.EraseProgress(); }
+  void RedrawStatus() override { model_.RedrawStatus(); }
+  void ResetWaitElapsed() override { model_.ResetWaitElapsed(); }
+  double WaitElapsed() const override { return model_.WaitElapsed(); }
+
+  const RunModel& Model() const { return model_; }
+
+ protected:
+  std::optional<LRESULT> OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void CreateComponents();
+
+  void FormCreate();
+  void FormShow();
+  void FormActivate();
+  bool FormCloseQuery();
+  void FormClose();
+  void Button1Click();
+  void Timer1Timer();
+  bool ListCollapsing();
+  void ListEnter();
+  ui::TreeView::ItemLook ListItemLook(int depth) const;
+  void ListAdvancedCustomDrawItem(const ui::TreeView::ItemPaint& paint);
+  void PaintProgress();
+
+  // RunModelObserver.
+  void LineAdded(std::size_t index) override;
+  void StatusTextChanged() override;
+  void ProgressChanged() override;
+  void StatusRedrawn() override;
+  void ButtonCaptionChanged() override;
+
+  ui::Form& mainForm_;
+  const ui::ImageList& images_;
+  const JobList jobs_;
+  const ActionRunner runAction_;
+  WinMessagePump pump_;
+  RunModel model_;
+
+  // The tree items of the model's lines, by line index, and back.
+  std::vector<ui::TreeView::Item> items_;
+  std::unordered_map<ui::TreeView::Item, std::size_t> lineOfItem_;
+  // Lines shown as not done yet: the only ones whose done flag can still change.
+  std::vector<std::size_t> openLines_;
+  ui::FontHandle lineFonts_[3];  // action, step, sub-step
+  std::wstring shownCaption_;
+  bool questionOpen_ = false;
+  bool mainFormHidden_ = false;
+
+  ui::TreeView List;
+  ui::Button Button1;
+  ui::StatusBar StatusBar1;
+  ui::Timer Timer1;
+};
+
+}  // namespace vedaris
