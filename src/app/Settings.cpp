@@ -1,5 +1,7 @@
 #include "app/Settings.h"
 
+#include <unordered_set>
+
 #include "core/Error.h"
 #include "core/SettingsFile.h"
 #include "core/Text.h"
@@ -42,9 +44,22 @@ bool ParseActions(std::string_view bytes, DataProtection& protection,
   const SettingsFile::Section* list = file.FindSection(kActionsSection);
   if (list == nullptr) return false;
   actions.clear();
+  // A section that several entries name gives an action for each, as the Windows functions would
+  // read it. Only those repeats make the list larger than the file, so they are taken while the
+  // whole list stays within a few times the file's size: a damaged file that names one large
+  // section thousands of times would otherwise fill the memory at start.
+  const std::size_t repeatBudget = 4 * bytes.size() + 65536;
+  std::size_t listSize = 0;
+  std::unordered_set<const SettingsFile::Section*> taken;
   for (const SettingsFile::Entry& entry : list->entries) {
     const SettingsFile::Section* section = file.FindSection(entry.key);
     if (section == nullptr) continue;
+    std::size_t sectionSize = entry.value.size();
+    for (const SettingsFile::Entry& line : section->entries) {
+      sectionSize += line.key.size() + line.value.size() + 1;
+    }
+    if (!taken.insert(section).second && listSize + sectionSize > repeatBudget) continue;
+    listSize += sectionSize;
     Action action;
     action.name = entry.value;
     for (const SettingsFile::Entry& line : section->entries) {

@@ -119,7 +119,9 @@ class Settings {
 // The bytes of the settings file for a list (passwords protected), and the list a file holds.
 // Settings::Save and Load use them; they are public for the tests and for tools.
 std::string SerializeActions(const std::vector<Action>& actions, DataProtection& protection);
-// False when the file has no section "ДЕЙСТВИЯ" or an empty one.
+// False when the file has no section "ДЕЙСТВИЯ" or an empty one. A section named by several
+// entries gives one action per entry, but its repeats stop where the list would grow past a few
+// times the file's size.
 bool ParseActions(std::string_view bytes, DataProtection& protection, std::vector<Action>& actions);
 
 enum class SaveAnswer { Yes, No, Cancel };

@@ -60,10 +60,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   FakeDataProtection protection;
   std::vector<Action> first;
   if (!ParseActions(file, protection, first)) return 0;
+  // Only a section named by several entries is in the list more than once, and its repeats stop
+  // at four times the file's size and a little more.
+  std::size_t listSize = 0;
   for (const Action& action : first) {
     FUZZ_CHECK(!action.checked);
     FUZZ_CHECK(!action.params.Empty());
+    listSize += action.name.size();
+    for (const std::wstring& line : action.params.Lines()) listSize += line.size();
   }
+  FUZZ_CHECK(listSize <= 5 * size + 65537);
   if (first.empty()) return 0;  // saving an empty list deletes the file instead
 
   std::string saved;

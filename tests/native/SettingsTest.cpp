@@ -148,6 +148,26 @@ TEST_F(SettingsTest, LoadsTheActionsAFileNames) {
   }
 }
 
+// A damaged file of 30 KB that names one section of 3,000 lines 3,000 times would be nine million
+// lines in memory. The repeats are still given, but the list stays within a few times the file.
+TEST_F(SettingsTest, ASectionNamedThousandsOfTimesDoesNotFillTheMemory) {
+  std::wstring text = L"[ДЕЙСТВИЯ]\r\n";
+  for (int i = 0; i < 3000; ++i) text += L"a=x\r\n";
+  text += L"[a]\r\n";
+  for (int i = 0; i < 3000; ++i) text += L"k=v\r\n";
+  files.Put(L"C:\\s.ini", Bytes(text));
+  const LoadResult result = settings.Load(L"C:\\s.ini");
+  ASSERT_EQ(result.status, LoadStatus::Loaded);
+  ASSERT_GE(result.actions.size(), 2u);
+  const Action expected = MakeAction(L"x", Lines(3000, L"k=v"));
+  std::size_t listSize = 0;
+  for (const Action& action : result.actions) {
+    EXPECT_EQ(action, expected);
+    for (const std::wstring& line : action.params.Lines()) listSize += line.size();
+  }
+  EXPECT_LE(listSize, 8 * text.size());
+}
+
 TEST_F(SettingsTest, WritesTheListInItsOwnLayout) {
   const std::vector<Action> list = {
       MakeAction(L"Архив", {L"ТипДействия=0", L"Режим=1", L"Пароль=", L"Файлы=*.dbf,\"a b\""}),
