@@ -12,6 +12,7 @@ TEST(OnecFaultPlan, ReadsEveryKindOfFault) {
       L"DELAY.Merge=20\n"
       L"existing_archive_question=1\n"
       L"save_complaint=Недостаточно места на диске\\nКод 112\n"
+      L"save_failure=Диск переполнен\n"
       L"merge_refusal=Конфигурации несовместимы\n"
       L"crash_at=Restructure\n"
       L"menu_without_command=3,2; 1,7\n"
@@ -22,6 +23,7 @@ TEST(OnecFaultPlan, ReadsEveryKindOfFault) {
   EXPECT_EQ(plan.DelayAt(L"unload"), 0);
   EXPECT_TRUE(plan.existingArchiveQuestion);
   EXPECT_EQ(plan.saveComplaint, L"Недостаточно места на диске\nКод 112");
+  EXPECT_EQ(plan.saveFailure, L"Диск переполнен");
   EXPECT_EQ(plan.mergeRefusal, L"Конфигурации несовместимы");
   EXPECT_TRUE(plan.CrashesAt(L"restructure"));
   EXPECT_FALSE(plan.CrashesAt(L"save"));

@@ -163,6 +163,7 @@ class SaveDataDialog : public Dialog {
           PumpFor(files.empty() ? 0 : delay / static_cast<int>(files.size()));
         }
         if (files.empty()) PumpFor(delay);
+        if (!Faults().saveFailure.empty()) throw Error(Faults().saveFailure);
         zip.Finish();
       });
     } catch (const Error& e) {

@@ -80,6 +80,8 @@ FaultPlan ParseFaultPlan(std::wstring_view text) {
       plan.existingArchiveQuestion = value == L"1";
     } else if (key == L"save_complaint") {
       plan.saveComplaint = Unescape(value);
+    } else if (key == L"save_failure") {
+      plan.saveFailure = Unescape(value);
     } else if (key == L"merge_refusal") {
       plan.mergeRefusal = Unescape(value);
     } else if (key == L"crash_at") {

@@ -14,6 +14,8 @@ namespace vedaris::onec {
 //   delay.<step>=<ms>            wait that long at the step (steps below)
 //   existing_archive_question=1  ask whether to replace the archive even when it does not exist
 //   save_complaint=<text>        answer "&Сохранить" with a complaint that has no "&Да"
+//   save_failure=<text>          writing the archive fails at its end: a complaint after the
+//                                progress window
 //   merge_refusal=<text>         answer the merge's file with a refusal instead of the merge window
 //   crash_at=<step>              end the process at once (no window closes) at the step
 //   menu_without_command=<m>,<i>[;<m>,<i>...]  that menu item carries no command
@@ -25,6 +27,7 @@ struct FaultPlan {
   std::map<std::wstring, int> delays;
   bool existingArchiveQuestion = false;
   std::wstring saveComplaint;
+  std::wstring saveFailure;
   std::wstring mergeRefusal;
   std::wstring crashAt;
   std::vector<std::pair<int, int>> menuWithoutCommand;
