@@ -84,7 +84,9 @@ void TForm8::CreateComponents() {
 
   // Bottom children first: the list takes the top of what is left.
   StatusBar1.Create(*this);
-  StatusBar1.SetPanels({100, 50});
+  // The last panel runs to the bar's right end, so that a file name or a notice is not cut at
+  // its nominal 50 pixels.
+  StatusBar1.SetPanels({100, -1});
   StatusBar1.SetPanelOwnerDrawn(0, true);
   StatusBar1.onDrawPanel = [this](HDC, int panel, const RECT&) {
     if (panel == 0 && model_.ProgressVisible()) PaintProgress();
@@ -99,6 +101,9 @@ void TForm8::CreateComponents() {
   List.Create(*this, {0, 0, kClientWidth, kListHeight}, options);
   List.SetAlign(ui::Align::Top);
   List.SetImages(&images_);
+  // The tree measures every item's text with its own font, and clips what a custom-drawn font
+  // draws beyond that: it measures with the widest of the line fonts.
+  List.SetFont(lineFonts_[0].Get());
   List.onItemLook = [this](ui::TreeView::Item, int depth, LPARAM) { return ListItemLook(depth); };
   List.onItemPainted = [this](const ui::TreeView::ItemPaint& paint) {
     ListAdvancedCustomDrawItem(paint);
