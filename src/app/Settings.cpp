@@ -48,7 +48,7 @@ bool ParseActions(std::string_view bytes, DataProtection& protection,
   // read it. Only those repeats make the list larger than the file, so they are taken while the
   // whole list stays within a few times the file's size: a damaged file that names one large
   // section thousands of times would otherwise fill the memory at start.
-  const std::size_t repeatBudget = 4 * bytes.size() + 65536;
+  const std::size_t repeatBudget = 4 * bytes.size() + 4096;
   std::size_t listSize = 0;
   std::unordered_set<const SettingsFile::Section*> taken;
   for (const SettingsFile::Entry& entry : list->entries) {

@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     listSize += action.name.size();
     for (const std::wstring& line : action.params.Lines()) listSize += line.size();
   }
-  FUZZ_CHECK(listSize <= 5 * size + 65537);
+  FUZZ_CHECK(listSize <= 5 * size + 4097);
   if (first.empty()) return 0;  // saving an empty list deletes the file instead
 
   std::string saved;
