@@ -366,8 +366,8 @@ TEST_F(MainWindowTest, DeleteAsksAndCtrlSRewritesTheFile) {
       {L"ДЕЙСТВИЯ", {L"Действие1=Запуск блокнота"}},
       {L"Действие1",
        // " /p" was read with its blank and is written in quotes again.
-       {L"ТипДействия=2", L"ПутьДоПриложения=C:\\windows\\notepad.exe",
-        L"ПараметрыЗапуска=\" /p\"", L"ОжидатьОкончания=0"}},
+       {L"ТипДействия=2", L"ПутьДоПриложения=C:\\windows\\notepad.exe", L"ПараметрыЗапуска=\" /p\"",
+        L"ОжидатьОкончания=0"}},
   };
   EXPECT_EQ(SavedSettings(), expected) << Narrow(ReadProgramFile(L"default.ini").value_or(L""));
   Shot();
