@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Error.h"
 #include "execution/win/TForm8.h"
 #include "ui/Ui.h"
 
@@ -385,6 +386,30 @@ TEST_F(ExecutionWindowTest, FatalFailureEndsTheRunAndTheNextActionDoesNotRun) {
   EXPECT_EQ(ReadLog(Tree()), (std::vector<Shown>{
                                  {0, L"Копирование файлов", -1, true},
                                  {1, L"Нет доступа к папке", 28, true},
+                                 {0, kRunAbortedByErrorsLine, 29, false},
+                             }));
+}
+
+TEST_F(ExecutionWindowTest, ErrorOutOfAnActionIsReportedAndEndsTheRun) {
+  bool secondRan = false;
+  Run({[](RunLog& log) {
+         log.AddStepLine(0, L"Копирование файлов");
+         throw Error(L"Не удалось прочитать файл \"C:\\Базы\\1Cv7.MD\"");
+       },
+       [&](RunLog&) { secondRan = true; }},
+      [&] {
+        // The failed action never returned, so the caption still counts it (1/2).
+        return std::vector<User::Step>{[this] {
+                                         return TheRunControl().State() == RunState::Aborted &&
+                                                TextOf(Button1()) == kCloseButtonCaption;
+                                       },
+                                       PressButton1()};
+      });
+  EXPECT_FALSE(secondRan);
+  EXPECT_EQ(reports_,
+            std::vector<std::wstring>{L"Не удалось прочитать файл \"C:\\Базы\\1Cv7.MD\""});
+  EXPECT_EQ(ReadLog(Tree()), (std::vector<Shown>{
+                                 {0, L"Копирование файлов", -1, true},
                                  {0, kRunAbortedByErrorsLine, 29, false},
                              }));
 }

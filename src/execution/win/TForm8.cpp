@@ -143,7 +143,9 @@ void TForm8::FormActivate() {
       if (runAction_) runAction_(action, *this);
     });
   } catch (...) {
-    // An error no step caught: the run is aborted; the report shows what failed.
+    // An error no step caught: the run is aborted. The log ends as after a fatal failure and the
+    // report of unhandled errors tells what failed.
+    model_.AddStepLine(0, kRunAbortedByErrorsLine, run_images::kAborted);
     ui::Application::HandleException();
   }
   if (model_.CloseWhenRunEnds()) SetModalResult(ui::kModalCancel);
