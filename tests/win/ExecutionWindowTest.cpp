@@ -145,7 +145,10 @@ class ExecutionWindowTest : public ::testing::Test {
     }
   }
 
-  void TearDown() override { ui::Application::SetErrorReport(nullptr); }
+  void TearDown() override {
+    ui::Application::SetErrorReport(nullptr);
+    TheRunControl().Reset();  // the run state is the process's: the next test starts idle
+  }
 
   // Runs the actions as a list of entries (or as one action) in a new execution window, shown
   // modally over the main window, while `user` plays its steps. The window lives until the end of
@@ -412,6 +415,40 @@ TEST_F(ExecutionWindowTest, ErrorOutOfAnActionIsReportedAndEndsTheRun) {
                                  {0, L"Копирование файлов", -1, true},
                                  {0, kRunAbortedByErrorsLine, 29, false},
                              }));
+}
+
+// The progress display is painted into the status bar as soon as a step changes it, and erased.
+TEST_F(ExecutionWindowTest, ProgressIsPaintedIntoTheStatusBarAtOnce) {
+  struct Pixels {
+    COLORREF left, right;  // at a quarter and at three quarters of the display's width
+  };
+  auto sample = [this] {
+    HWND bar = FindWindowExW(Window(), nullptr, STATUSCLASSNAMEW, nullptr);
+    RECT panel{}, client{};
+    SendMessageW(bar, SB_GETRECT, 0, reinterpret_cast<LPARAM>(&panel));
+    GetClientRect(bar, &client);
+    const int y = (client.bottom + ui::Scale(2)) / 2;
+    HDC dc = GetDC(bar);
+    Pixels pixels{GetPixel(dc, panel.right / 4, y), GetPixel(dc, panel.right * 3 / 4, y)};
+    ReleaseDC(bar, dc);
+    return pixels;
+  };
+  Pixels painted{}, erased{};
+  Run({[&](RunLog& log) {
+        log.SetStatusText(L"1Cv7.DD");
+        log.SetProgress(5, 10);
+        painted = sample();
+        log.EraseProgress();
+        erased = sample();
+      }},
+      [&] {
+        return std::vector<User::Step>{WaitForFinish(kFinished), PressButton1()};
+      });
+  const COLORREF bar = GetSysColor(COLOR_HIGHLIGHT), face = GetSysColor(COLOR_BTNFACE);
+  EXPECT_EQ(painted.left, bar);
+  EXPECT_EQ(painted.right, face);
+  EXPECT_EQ(erased.left, face);
+  EXPECT_EQ(erased.right, face);
 }
 
 // While the run goes on, the log keeps its lines open and gives the focus back to the button;
