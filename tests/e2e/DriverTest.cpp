@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "DriverTestHost.h"
+#include "core/Cp1251.h"
+#include "core/Text.h"
 #include "driver/Driver.h"
 
 namespace vedaris::e2e {
@@ -310,6 +312,78 @@ TEST_F(DriverTest, InstallsTheStandinWithItsJournal) {
   ASSERT_FALSE(events.empty()) << "журнал заменителя пуст";
   EXPECT_EQ(events.front(), L"start");
   EXPECT_EQ(StandinJournal().front().Field(L"mode"), L"ENTERPRISE");
+}
+
+// The scan for a leaked password, against files and windows whose texts the test knows.
+TEST_F(DriverTest, SecretScanFindsTheMarkerInFilesButNotInTheConfiguratorCommandLine) {
+  const std::wstring marker = kMarkerPassword;
+  auto utf16 = [](std::wstring_view text) {
+    std::string bytes;
+    for (wchar_t c : text) {
+      bytes += static_cast<char>(c & 0xFF);
+      bytes += static_cast<char>((c >> 8) & 0xFF);
+    }
+    return bytes;
+  };
+  auto journal = [](const onec::JournalFields& fields) {
+    return onec::FormatJournalLine(133000000000000000ull, 42, L"start", fields) + "\n";
+  };
+  struct Case {
+    const wchar_t* label;
+    const wchar_t* file;
+    std::string bytes;
+    bool found;
+  };
+  const Case cases[] = {
+      {L"cp1251", L"default.ini", EncodeCp1251(L"[Действие1]\r\nПароль=" + marker + L"\r\n"), true},
+      {L"utf8", L"заметка.txt", onec::ToUtf8(L"пароль: " + marker), true},
+      {L"utf16", L"заметка.txt", utf16(L"пароль: " + marker), true},
+      {L"upper", L"default.ini", EncodeCp1251(L"Пароль=" + UpperCase(marker)), true},
+      {L"deeper", L"Архив\\Выгрузка\\опись.txt", EncodeCp1251(marker), true},
+      {L"protected", L"default.ini", "Password=DPAPI:01000000d08c9ddf0115d1118c7a00c04fc297eb",
+       false},
+      {L"cmdline", L"1cv7.journal.txt",
+       journal({{L"mode", L"CONFIG"}, {L"cmdline", L"1cv7.exe config /p" + marker}}), false},
+      {L"journal", L"1cv7.journal.txt", journal({{L"mode", L"CONFIG"}, {L"user", marker}}), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Narrow(c.label));
+    BeginCase(c.label);
+    const std::wstring path = InProgramFolder(c.file);
+    ASSERT_TRUE(MakeFolders(path.substr(0, path.rfind(L'\\'))));
+    ASSERT_TRUE(WriteBytes(path, c.bytes));
+    SecretScan scan(marker);
+    scan.Folder(ProgramFolder(), StandinJournalPath());
+    EXPECT_GT(scan.Looked(), 0);
+    EXPECT_EQ(!scan.Clean(), c.found) << scan.Report();
+  }
+}
+
+TEST_F(DriverTest, SecretScanReadsEditTextsAndStatusBarPanels) {
+  StartHost();
+  HWND edit = ChildById(window_, kHostEdit);
+  HWND statusBar = ChildById(window_, kHostStatusBar);
+  ASSERT_NE(statusBar, nullptr);
+  EXPECT_EQ(StatusBarTexts(statusBar), (std::vector<std::wstring>{L"Готово", L"", L""}));
+
+  auto scanned = [&] {
+    SecretScan scan(kMarkerPassword);
+    scan.Windows(InJob());
+    return scan;
+  };
+  EXPECT_TRUE(scanned().Clean()) << scanned().Report();
+
+  // The marker typed into a box that is no password box of 1cv7.exe, then shown in the status bar.
+  ASSERT_TRUE(SetText(edit, kMarkerPassword));
+  SecretScan inEdit = scanned();
+  EXPECT_NE(inEdit.Report().find("окно Edit"), std::string::npos) << inEdit.Report();
+  ASSERT_TRUE(PressButton(window_, L"Нажать"));
+  ASSERT_TRUE(WaitUntil([&] { return StatusBarTexts(statusBar).at(1) == kMarkerPassword; }));
+  ASSERT_TRUE(SetText(edit, L"другой текст"));
+  SecretScan inPanel = scanned();
+  EXPECT_FALSE(inPanel.Clean());
+  EXPECT_EQ(inPanel.Report().find("окно Edit"), std::string::npos) << inPanel.Report();
+  EXPECT_NE(inPanel.Report().find("панель"), std::string::npos) << inPanel.Report();
 }
 
 }  // namespace

@@ -20,9 +20,14 @@ void ShowStatus(const std::wstring& text) {
 
 void OnCommand(HWND window, int id, int code) {
   switch (id) {
-    case kHostPress:
+    case kHostPress: {
       ShowStatus(L"Нажатий: " + std::to_wstring(++presses));
+      wchar_t text[256] = {};
+      GetDlgItemTextW(hostWindow, kHostEdit, text, 256);
+      SendDlgItemMessageW(hostWindow, kHostStatusBar, SB_SETTEXTW, 1,
+                          reinterpret_cast<LPARAM>(text));
       break;
+    }
     case kHostDisabled:
       ShowStatus(L"Нажата недоступная");
       break;
@@ -123,7 +128,7 @@ int RunHost(const std::wstring& title, const std::wstring& childTitle) {
   for (const wchar_t* item : {L"первый", L"второй", L"третий"})
     SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
 
-  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_TREEVIEW_CLASSES};
+  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES};
   InitCommonControlsEx(&controls);
   HWND tree = Control(hostWindow, WC_TREEVIEWW, L"", WS_BORDER | TVS_HASLINES | TVS_HASBUTTONS, 220,
                       100, 180, 150, kHostTree);
@@ -143,6 +148,11 @@ int RunHost(const std::wstring& title, const std::wstring& childTitle) {
   add(step, L"Подшаг", 25, 1);
   add(TVI_ROOT, L"Второе действие", 5, 0);
   SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(first));
+  HWND statusBar = Control(hostWindow, STATUSCLASSNAMEW, L"", 0, 0, 0, 0, 0, kHostStatusBar);
+  int parts[] = {150, 300, -1};
+  SendMessageW(statusBar, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(parts));
+  SendMessageW(statusBar, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(L"Готово"));
+  SendMessageW(statusBar, SB_SETTEXTW, 2 | SBT_OWNERDRAW, 0);
 
   ACCEL keys[] = {{FCONTROL | FVIRTKEY, 'S', kHostSave}, {FVIRTKEY, VK_DELETE, kHostDelete}};
   HACCEL accelerators = CreateAcceleratorTableW(keys, 2);

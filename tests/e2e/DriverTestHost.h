@@ -7,7 +7,8 @@
 //
 // Its controls and what they do:
 //   Edit  kHostEdit        "исходный текст"
-//   Button kHostPress      "&Нажать": kHostStatus shows "Нажатий: N"
+//   Button kHostPress      "&Нажать": kHostStatus shows "Нажатий: N", the status bar's second
+//                          panel the text of kHostEdit
 //   Button kHostAsk        "Вопрос": message box "Продолжить работу?" captioned "Вопрос хоста"
 //                          (Yes/No); kHostStatus shows "Ответ: да" or "Ответ: нет"
 //   Button kHostCheck      "Флажок", an automatic check box
@@ -17,6 +18,7 @@
 //                          selection shows "Выбран: N" in kHostStatus
 //   SysTreeView32 kHostTree: "Первое действие" (image 16, data 1, expanded) > "Шаг" (24, 0) >
 //                          "Подшаг" (25, 1); "Второе действие" (5, 0)
+//   msctls_statusbar32 kHostStatusBar: panels "Готово", "" and an owner-drawn one
 //   accelerators: Ctrl+S shows "Ctrl+S", Del shows "Del"; WM_COMMAND kHostCommand "Команда"
 // Closing the window ends the process with kHostExitCode.
 
@@ -31,6 +33,7 @@ inline constexpr int kHostDisabled = 106;
 inline constexpr int kHostPanel = 110;
 inline constexpr int kHostList = 111;
 inline constexpr int kHostTree = 112;
+inline constexpr int kHostStatusBar = 113;
 inline constexpr int kHostSave = 201;
 inline constexpr int kHostDelete = 202;
 inline constexpr int kHostCommand = 203;

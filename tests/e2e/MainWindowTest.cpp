@@ -395,7 +395,10 @@ TEST_F(MainWindowTest, SaveAsWritesAnotherFileThatBecomesTheCurrentOne) {
 }
 
 TEST_F(MainWindowTest, PasswordsReachTheFileOnlyProtected) {
-  // A file written by hand holds the passwords in the clear; the program accepts them so.
+  // A file written by hand holds the passwords in the clear; the program accepts them so. Both
+  // begin with the marker that the scan for leaks looks for.
+  const std::wstring password = kMarkerPassword;
+  const std::wstring archivePassword = password + L"Архив";
   ASSERT_NO_FATAL_FAILURE(Start(Lines({
       L"[ДЕЙСТВИЯ]",
       L"Действие1=Выгрузка",
@@ -404,9 +407,9 @@ TEST_F(MainWindowTest, PasswordsReachTheFileOnlyProtected) {
       L"ТипДействия=0",
       L"Режим=1",
       L"Пользователь=Админ",
-      L"Пароль=секрет1",
+      (L"Пароль=" + password).c_str(),
       L"РежимСохранения=2",
-      L"ПарольНаАрхив=тайна2",
+      (L"ПарольНаАрхив=" + archivePassword).c_str(),
       L"[Действие2]",
       L"ТипДействия=2",
   })));
@@ -421,8 +424,8 @@ TEST_F(MainWindowTest, PasswordsReachTheFileOnlyProtected) {
   ASSERT_TRUE(WaitForTitle(main_, kSavedTitle));
 
   const std::wstring saved = ReadProgramFile(L"default.ini").value_or(L"");
-  EXPECT_EQ(saved.find(L"секрет1"), std::wstring::npos) << "пароль записан открытым текстом";
-  EXPECT_EQ(saved.find(L"тайна2"), std::wstring::npos) << "пароль архива записан открытым текстом";
+  // Neither password is left in the clear, in the file or in any window.
+  ExpectNoSecretLeft(password);
   const IniSections sections = ParseIni(saved);
   ASSERT_EQ(sections.size(), 2u) << Narrow(saved);
   std::vector<std::wstring> keys;
@@ -437,6 +440,7 @@ TEST_F(MainWindowTest, PasswordsReachTheFileOnlyProtected) {
   ASSERT_NO_FATAL_FAILURE(Start(saved));
   EXPECT_EQ(WindowText(main_), kSavedTitle);
   EXPECT_EQ(ListItems(list_), std::vector<std::wstring>{L"Выгрузка"});
+  ExpectNoSecretLeft(password);
 }
 
 TEST_F(MainWindowTest, RefusesASettingsFileWithoutActionsBeforeTheWindowShows) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <optional>
 #include <string>
 #include <utility>
@@ -23,11 +24,15 @@ constexpr const wchar_t* kCopyIni =
     L"[ДЕЙСТВИЯ]\r\nДействие1=Копия форм\r\n"
     L"[Действие1]\r\nТипДействия=1\r\nОткудаКопировать=C:\\Формы\\\r\nКудаКопировать=%БАЗЫ%\r\n"
     L"Файлы=*.ert,*.txt\r\n";
-constexpr const wchar_t* kUnloadIni =
-    L"[ДЕЙСТВИЯ]\r\nДействие1=Выгрузка\r\n"
-    L"[Действие1]\r\nТипДействия=0\r\nРежим=1\r\nПуть1С=%ПУТЬ1С%\r\nПутьДоКонфигурации=%БАЗЫ%\r\n"
-    L"Пользователь=\r\nПароль=\r\nМонопольно=1\r\nРежимСохранения=2\r\n"
-    L"ПутьДоАрхива=C:\\Архив\\база.zip\r\nСписокПользователей=1\r\nПарольНаАрхив=Тайна7\r\n";
+// The unload action's archive password is the marker that the scan for leaks looks for.
+const std::wstring kUnloadIni =
+    std::wstring(
+        L"[ДЕЙСТВИЯ]\r\nДействие1=Выгрузка\r\n"
+        L"[Действие1]\r\nТипДействия=0\r\nРежим=1\r\nПуть1С=%ПУТЬ1С%\r\n"
+        L"ПутьДоКонфигурации=%БАЗЫ%\r\nПользователь=\r\nПароль=\r\nМонопольно=1\r\n"
+        L"РежимСохранения=2\r\nПутьДоАрхива=C:\\Архив\\база.zip\r\n"
+        L"СписокПользователей=1\r\nПарольНаАрхив=") +
+    kMarkerPassword + L"\r\n";
 
 class WizardTest : public ProgramTest {
  protected:
@@ -223,7 +228,7 @@ TEST_F(WizardTest, CancelledChangeLeavesTheActionAsItWas) {
 }
 
 TEST_F(WizardTest, ReopenedUnloadActionShowsItsPasswordInBothFields) {
-  Start(kUnloadIni);
+  Start(kUnloadIni.c_str());
   ASSERT_TRUE(ClickListItem(list_, 0));
   HWND wizard = Open(kCmdActionChange, L"Выгрузка");
   ASSERT_NE(wizard, nullptr);
@@ -242,7 +247,8 @@ TEST_F(WizardTest, ReopenedUnloadActionShowsItsPasswordInBothFields) {
   for (HWND password : {fields[1], fields[2]}) {
     EXPECT_TRUE(GetWindowLongW(password, GWL_STYLE) & ES_PASSWORD);
     EXPECT_EQ(SendMessageW(password, EM_GETPASSWORDCHAR, 0, 0), L'*');
-    EXPECT_EQ(SendMessageW(password, WM_GETTEXTLENGTH, 0, 0), 6);
+    EXPECT_EQ(SendMessageW(password, WM_GETTEXTLENGTH, 0, 0),
+              static_cast<LRESULT>(std::wcslen(kMarkerPassword)));
   }
   Shot(L"unload-page");
 
@@ -260,8 +266,9 @@ TEST_F(WizardTest, ReopenedUnloadActionShowsItsPasswordInBothFields) {
   EXPECT_EQ(saved[8], L"ПутьДоАрхива=C:\\Архив\\база.zip");
   EXPECT_EQ(saved[9], L"СписокПользователей=1");
   ASSERT_EQ(saved[10].rfind(L"ПарольНаАрхив=", 0), 0u);
-  EXPECT_NE(saved[10], L"ПарольНаАрхив=Тайна7");
-  EXPECT_EQ(saved[10].find(L"Тайна7"), std::wstring::npos);
+  EXPECT_NE(saved[10].size(), std::wstring(L"ПарольНаАрхив=").size());
+  // Nowhere in the clear: not in the file, not in a window of the program.
+  ExpectNoSecretLeft(kMarkerPassword);
 }
 
 TEST_F(WizardTest, TemplateButtonInsertsThePickedTemplateAtTheCaret) {
@@ -363,7 +370,9 @@ TEST_F(WizardTest, MaskButtonsAddChangeAndDeleteThroughThePrompt) {
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(Narrow(step.button) + " " + (step.answer ? Narrow(*step.answer) : "cancel"));
-    if (step.select >= 0) ASSERT_TRUE(ClickListItem(masks, step.select));
+    if (step.select >= 0) {
+      ASSERT_TRUE(ClickListItem(masks, step.select));
+    }
     ASSERT_TRUE(Press(wizard, step.button));
     EXPECT_EQ(AnswerMaskPrompt(step.answer), step.proposed);
     EXPECT_TRUE(WaitUntil([&] { return ListItems(masks) == step.after; }));

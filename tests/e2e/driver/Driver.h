@@ -19,6 +19,7 @@
 #include "driver/ProgramTest.h"
 #include "driver/Registry.h"
 #include "driver/Screenshot.h"
+#include "driver/SecretScan.h"
 #include "driver/Text.h"
 #include "driver/Wait.h"
 #include "driver/Window.h"

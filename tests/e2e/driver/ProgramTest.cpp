@@ -167,6 +167,17 @@ HWND ProgramTest::WaitForMainWindow(DWORD timeoutMs) {
   return found;
 }
 
+void ProgramTest::ExpectNoSecretLeft(
+    std::wstring_view marker, const std::vector<std::pair<std::wstring, std::wstring>>& texts) {
+  SecretScan scan{std::wstring(marker)};
+  scan.Folder(folder_, StandinJournalPath());
+  scan.Windows(InJob());
+  scan.Registry(HKEY_CURRENT_USER, OnecRegistry::kRootKey);
+  scan.Registry(HKEY_LOCAL_MACHINE, OnecRegistry::kRootKey);
+  for (const auto& [where, text] : texts) scan.Text(where, text);
+  EXPECT_TRUE(scan.Clean()) << scan.Report();
+}
+
 bool ProgramTest::WaitForProgramExit(DWORD timeoutMs) const {
   return program_.WaitForExit(timeoutMs);
 }

@@ -11,6 +11,7 @@
 
 #include "driver/Process.h"
 #include "driver/Registry.h"
+#include "driver/SecretScan.h"
 #include "driver/Window.h"
 #include "tools/onec/portable/OnecJournal.h"
 
@@ -103,6 +104,14 @@ class ProgramTest : public ::testing::Test {
   std::vector<onec::JournalLine> StandinJournal() const;
   // Gives the stand-in a fault plan (its lines, as the stand-in reads them).
   void SetStandinFaults(std::wstring_view plan);
+  // Fails the test when the password `marker` is anywhere the run left it (SecretScan): the files
+  // of the program folder (the settings file, archives, the stand-in's journal but for its command
+  // lines), every window of the test's processes but the Configurator's password boxes, the
+  // registry of 1C:Enterprise, and the texts a test read itself (where, text), such as the
+  // execution log. Call it while the windows to look at are still open.
+  void ExpectNoSecretLeft(std::wstring_view marker,
+                          const std::vector<std::pair<std::wstring, std::wstring>>& texts = {});
+
   // The stand-in 1cv7.exe beside the tests.
   static std::wstring StandinPath();
   static std::wstring ProgramExePath();  // vedaris.exe beside the tests
