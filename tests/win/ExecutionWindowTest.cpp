@@ -23,8 +23,9 @@ namespace {
 
 // The user: runs the steps one after the other from a thread timer, which every message loop of
 // the thread serves (the modal loop, the steps' waits, the message box). A step returns false to
-// be tried again at the next tick. After a long while without progress it gives up: the run is
-// aborted and the window closed, so that a broken window fails the test instead of hanging it.
+// be tried again at the next tick. After a long while without progress (or with a window that
+// stays open after the last step) it gives up: the run is aborted and the window closed with
+// kModalAbort, so that a broken window fails the test instead of hanging it.
 class User {
  public:
   using Step = std::function<bool()>;
@@ -42,7 +43,8 @@ class User {
  private:
   static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
     User* user = current_;
-    if (!user || user->Finished() || user->gaveUp_) return;
+    if (!user || user->gaveUp_) return;
+    // Also when every step is done but the window stays open.
     if (++user->ticks_ > 600) {
       user->gaveUp_ = true;
       if (HWND box = FindWindowW(L"#32770", kAbortQuestionCaption))
@@ -51,7 +53,7 @@ class User {
       user->window_.SetModalResult(ui::kModalAbort);
       return;
     }
-    if (user->steps_[user->next_]()) {
+    if (!user->Finished() && user->steps_[user->next_]()) {
       ++user->next_;
       user->ticks_ = 0;
     }
@@ -391,6 +393,46 @@ TEST_F(ExecutionWindowTest, FatalFailureEndsTheRunAndTheNextActionDoesNotRun) {
                                  {1, L"Нет доступа к папке", 28, true},
                                  {0, kRunAbortedByErrorsLine, 29, false},
                              }));
+}
+
+// After a fatal failure the action goes on to its next pause point; a close meanwhile asks
+// nothing and takes effect once the action has returned.
+TEST_F(ExecutionWindowTest, CloseAfterAFatalFailureWaitsForTheActionWithoutAsking) {
+  for (bool byCloseBox : {false, true}) {
+    SCOPED_TRACE(byCloseBox ? "close box" : "button");
+    bool failed = false, release = false, returned = false;
+    const int result = Run(
+        {[&](RunLog& log) {
+          log.ReportFailure(1, L"Конфигуратор не найден", true);
+          failed = true;
+          while (!release) {  // on its way to the next pause point
+            MsgWaitForMultipleObjectsEx(0, nullptr, 50, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+            log.ProcessMessages();
+          }
+          returned = true;
+        }},
+        [&] {
+          return std::vector<User::Step>{
+              [&] { return failed; },
+              [&, byCloseBox] {
+                if (byCloseBox)
+                  PostMessageW(Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
+                else
+                  PostMessageW(Button1(), BM_CLICK, 0, 0);
+                return true;
+              },
+              [&] {
+                // Once the close has been taken in, the action may return.
+                MSG msg;
+                if (PeekMessageW(&msg, nullptr, WM_SYSCOMMAND, WM_SYSCOMMAND, PM_NOREMOVE) ||
+                    PeekMessageW(&msg, nullptr, BM_CLICK, BM_CLICK, PM_NOREMOVE) || AbortQuestion())
+                  return false;
+                return release = true;
+              }};
+        });
+    EXPECT_EQ(result, ui::kModalCancel);
+    EXPECT_TRUE(returned);
+  }
 }
 
 TEST_F(ExecutionWindowTest, ErrorOutOfAnActionIsReportedAndEndsTheRun) {

@@ -171,7 +171,9 @@ std::optional<LRESULT> TForm8::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam)
   // The modal loop asks its close question only between messages, and the run holds it inside
   // the activation: a close during the run is asked about here, at once.
   if (msg == WM_CLOSE && model_.RunInProgress()) {
-    FormCloseQuery();
+    // Allowed at once only when the run is already over but for the action's way to its next
+    // pause point (a fatal failure): the window closes when the run has stopped.
+    if (FormCloseQuery()) SetModalResult(ui::kModalCancel);
     return 0;
   }
   return Form::OnMessage(msg, wParam, lParam);
