@@ -83,6 +83,14 @@ void ComboBox::DrawItem(const DRAWITEMSTRUCT& draw) {
   HDC dc = draw.hDC;
   bool selected = (draw.itemState & ODS_SELECTED) != 0;
   bool enabled = (draw.itemState & ODS_DISABLED) == 0;
+  if (onDrawItem) {
+    SelectObjectScope font(
+        dc, Font() ? static_cast<HGDIOBJ>(Font()) : GetStockObject(DEFAULT_GUI_FONT));
+    int index = static_cast<int>(draw.itemID);
+    onDrawItem({dc, draw.rcItem, index >= 0 && index < Count() ? index : -1, selected,
+                (draw.itemState & ODS_FOCUS) && !(draw.itemState & ODS_NOFOCUSRECT), enabled});
+    return;
+  }
   FillRect(dc, &draw.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
   int index = static_cast<int>(draw.itemID);
   if (index >= 0 && index < Count()) {

@@ -15,6 +15,16 @@ namespace vedaris::ui {
 
 class ImageList;
 
+// One item of an owner-drawn box to draw (device pixels; index -1: the empty selection field).
+struct ComboDrawItemArgs {
+  HDC dc;
+  RECT rect;
+  int index;
+  bool selected;
+  bool focused;  // the focus rectangle is wanted
+  bool enabled;
+};
+
 class ComboBox : public Window {
  public:
   // `bounds` is the closed box; its height is the control's own (Windows sizes the selection
@@ -39,6 +49,8 @@ class ComboBox : public Window {
   std::function<void()> onChange;
   // The picture of item `index` in the owner-drawn variant; -1 for none.
   std::function<int(int index)> onItemImage;
+  // Draws an item of the owner-drawn variant in place of the box's own picture-and-text look.
+  std::function<void(const ComboDrawItemArgs&)> onDrawItem;
 
  protected:
   std::optional<LRESULT> OnReflect(UINT msg, WPARAM wParam, LPARAM lParam) override;

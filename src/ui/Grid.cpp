@@ -21,6 +21,10 @@ UINT SelectRowMessage() {
   static const UINT message = RegisterWindowMessageW(L"Vedaris.Grid.SelectRow");
   return message;
 }
+UINT ShownTextMessage() {
+  static const UINT message = RegisterWindowMessageW(L"Vedaris.Grid.ShownText");
+  return message;
+}
 
 const std::wstring kNoText;
 
@@ -165,6 +169,13 @@ void Grid::DrawDefault(const DrawCellArgs& args, const std::wstring& text) {
   rect.top += Scale(2);
   DrawTextW(args.dc, text.c_str(), static_cast<int>(text.size()), &rect,
             DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+  if (args.shown && !text.empty()) args.shown->push_back(text);
+}
+
+void Grid::DrawCellText(const DrawCellArgs& args, int x, int y, const std::wstring& text) {
+  ExtTextOutW(args.dc, x, y, ETO_CLIPPED, &args.rect, text.c_str(), static_cast<UINT>(text.size()),
+              nullptr);
+  if (args.shown && !text.empty()) args.shown->push_back(text);
 }
 
 void Grid::Paint(HDC dc, const RECT& client) {
@@ -175,6 +186,7 @@ void Grid::Paint(HDC dc, const RECT& client) {
   const int height = Scale(rowHeight_);
   BrushHandle lineBrush(CreateSolidBrush(RGB(192, 192, 192)));
   const int width = ColumnLeft(ColumnCount());
+  shown_.assign(cells_.size(), std::vector<std::vector<std::wstring>>(widths_.size()));
   auto paintRow = [&](int row) {
     const int top = RowTop(row);
     if (top >= client.bottom) return false;
@@ -186,7 +198,8 @@ void Grid::Paint(HDC dc, const RECT& client) {
                         row,
                         RECT{left, top, left + Scale(widths_[column]), top + height},
                         !fixed && row == row_,
-                        fixed};
+                        fixed,
+                        &shown_[row][column]};
       {
         // A handler that changes the clipping or the objects of the DC affects only its cell.
         const int saved = SaveDC(dc);
@@ -226,8 +239,29 @@ std::wstring Grid::AllText() const {
   return text;
 }
 
+std::wstring Grid::ShownText() const {
+  std::wstring text;
+  for (std::size_t row = 0; row < cells_.size(); ++row) {
+    if (row) text += L'\n';
+    for (std::size_t column = 0; column < widths_.size(); ++column) {
+      if (column) text += L'\t';
+      if (row >= shown_.size() || column >= shown_[row].size()) continue;
+      for (std::size_t i = 0; i < shown_[row][column].size(); ++i) {
+        if (i) text += L'\v';
+        text += shown_[row][column][i];
+      }
+    }
+  }
+  return text;
+}
+
 std::optional<LRESULT> Grid::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == RowMessage()) return row_;
+  if (msg == ShownTextMessage()) {
+    const bool before = readShown_;
+    readShown_ = wParam != 0;
+    return before ? 1 : 0;
+  }
   if (msg == SelectRowMessage()) {
     SetRow(static_cast<int>(wParam));
     if (onClick) onClick();
@@ -349,10 +383,10 @@ std::optional<LRESULT> Grid::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(AllText().size());
+      return static_cast<LRESULT>((readShown_ ? ShownText() : AllText()).size());
     case WM_GETTEXT: {
       if (wParam == 0) return 0;
-      const std::wstring text = AllText();
+      const std::wstring text = readShown_ ? ShownText() : AllText();
       const std::size_t count = std::min<std::size_t>(text.size(), wParam - 1);
       auto* buffer = reinterpret_cast<wchar_t*>(lParam);
       text.copy(buffer, count);

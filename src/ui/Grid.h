@@ -7,6 +7,9 @@
 // For readers outside the program (tests), WM_GETTEXT gives every cell, rows separated by "\n"
 // and cells by "\t"; the registered message "Vedaris.Grid.Row" answers the current row, and
 // "Vedaris.Grid.SelectRow" (wParam: the row) makes a row current as a click on it would.
+// "Vedaris.Grid.ShownText" (wParam 1 or 0) switches WM_GETTEXT to what the last painting wrote
+// into each cell instead (the texts of one cell joined by "\v", rows out of view empty) and back;
+// it answers the mode before.
 
 #include <functional>
 #include <string>
@@ -23,6 +26,7 @@ struct DrawCellArgs {
   RECT rect;      // device pixels, the cell without the lines
   bool selected;  // the row is the current one (never for fixed rows)
   bool fixed;
+  std::vector<std::wstring>* shown;  // what DrawCellText wrote into the cell
 };
 
 class Grid : public Window {
@@ -65,6 +69,8 @@ class Grid : public Window {
 
   // What the grid draws without onDrawCell.
   static void DrawDefault(const DrawCellArgs& args, const std::wstring& text);
+  // Writes text at (x, y), device pixels, clipped to the cell; readers of the grid see it.
+  static void DrawCellText(const DrawCellArgs& args, int x, int y, const std::wstring& text);
 
  protected:
   std::optional<LRESULT> OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -78,6 +84,7 @@ class Grid : public Window {
   int ColumnLeft(int column) const;  // device pixels
   void MoveTo(int row);              // by keys: SetRow and onClick when it changed
   std::wstring AllText() const;
+  std::wstring ShownText() const;
 
   std::vector<int> widths_{64};
   int rowHeight_ = 17;
@@ -86,6 +93,8 @@ class Grid : public Window {
   int row_ = 1;
   int topRow_ = 1;
   int wheelRest_ = 0;
+  std::vector<std::vector<std::vector<std::wstring>>> shown_;  // [row][column], last painting
+  bool readShown_ = false;
 };
 
 }  // namespace vedaris::ui

@@ -311,5 +311,12 @@ TEST(StartOneC, ParametersAndExecutableNames) {
   for (const auto& n : names) EXPECT_EQ(LooksLikeOneCExecutable(n.path), n.accepted) << n.accepted;
 }
 
+TEST(StartOneC, ABasePathWithADoubleQuoteIsNotPassed) {
+  EXPECT_TRUE(CanQuoteBasePath(L"D:\\Bases\\Shop 1\\"));
+  EXPECT_FALSE(CanQuoteBasePath(L"D:\\Bases\\\" /M /D\"C:\\Other\\"));
+  const std::wstring message = UnquotableBasePathMessage(L"D:\\A\"B\\");
+  EXPECT_NE(message.find(L"D:\\A\"B\\"), std::wstring::npos) << "the message names the path";
+}
+
 }  // namespace
 }  // namespace vedaris

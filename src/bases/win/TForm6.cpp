@@ -127,7 +127,7 @@ TForm6::TForm6(ui::Form* owner, Registry& registry)
   const ui::Rect comboSlot = ToolBar1.AddSlot(123);
   ComboBox1.CreateWithImages(ToolBar1, {comboSlot.x, comboSlot.y + 1, 123, 22}, &ImageList1, 16);
   for (const wchar_t* text : kOneCModeTexts) ComboBox1.Add(text);
-  ComboBox1.onItemImage = [](int index) { return kOneCModeFirstImage + index; };
+  ComboBox1.onDrawItem = [this](const ui::ComboDrawItemArgs& args) { ComboBox1DrawItem(args); };
   ComboBox1.SetItemIndex(0);
   ComboBox1.SetEnabled(false);
   ComboBox1.onChange = [this] { ComboBox1Change(); };
@@ -454,6 +454,10 @@ void TForm6::ToolButton13Click() {
   if (reading_) return;
   RBase* base = CurrentBase();
   if (!base) return;
+  if (!CanQuoteBasePath(base->Path)) {
+    Form::ShowError(UnquotableBasePathMessage(base->Path), L"Запуск 1С");
+    return;
+  }
   std::wstring executable = ExpandTemplates(kOneCPathTemplate, false, L"");
   if (executable.empty()) {
     for (;;) {
@@ -479,6 +483,20 @@ void TForm6::ComboBox1Change() {
   if (index == 1) CheckBox1.SetChecked(true);
   if (index == 2) CheckBox1.SetChecked(false);
   ApplyCommandRule();
+}
+
+// Item rows are 16 px: the mode's picture at the row's corner, the text beside it.
+void TForm6::ComboBox1DrawItem(const ui::ComboDrawItemArgs& args) {
+  FillRect(args.dc, &args.rect, GetSysColorBrush(args.selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  if (args.index >= 0) {
+    const std::wstring text = ComboBox1.ItemText(args.index);
+    SetBkMode(args.dc, TRANSPARENT);
+    SetTextColor(args.dc, args.selected ? GetSysColor(COLOR_WINDOW) : RGB(0, 0, 0));
+    TextOutW(args.dc, args.rect.left + ui::Scale(17), args.rect.top + ui::Scale(1), text.c_str(),
+             static_cast<int>(text.size()));
+    ImageList1.Draw(args.dc, kOneCModeFirstImage + args.index, args.rect.left, args.rect.top);
+  }
+  if (args.focused) DrawFocusRect(args.dc, &args.rect);
 }
 
 void TForm6::Button1Click() {
@@ -529,16 +547,14 @@ void TForm6::ListDrawCell(const ui::DrawCellArgs& args) {
     GetTextExtentPoint32W(args.dc, look.text.c_str(), static_cast<int>(look.text.size()), &size);
     x = rect.left + (rect.right - rect.left) / 2 - size.cx / 2;
   }
-  ExtTextOutW(args.dc, x, rect.top + ui::Scale(2), ETO_CLIPPED, &rect, look.text.c_str(),
-              static_cast<UINT>(look.text.size()), nullptr);
+  ui::Grid::DrawCellText(args, x, rect.top + ui::Scale(2), look.text);
   if (look.markImage >= 0) ImageList1.Draw(args.dc, look.markImage, rect.left, rect.top);
   if (look.noFile) {
     const std::wstring text = kNoFileText;
     SIZE size{};
     GetTextExtentPoint32W(args.dc, text.c_str(), static_cast<int>(text.size()), &size);
     SetTextColor(args.dc, RGB(kCellRed.r, kCellRed.g, kCellRed.b));
-    ExtTextOutW(args.dc, rect.right - size.cx, rect.top + ui::Scale(4), ETO_CLIPPED, &rect,
-                text.c_str(), static_cast<UINT>(text.size()), nullptr);
+    ui::Grid::DrawCellText(args, rect.right - size.cx, rect.top + ui::Scale(4), text);
   }
 }
 

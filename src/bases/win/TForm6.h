@@ -102,6 +102,7 @@ class TForm6 : public ui::Form, private BaseListAsker {
   void ToolButton12Click();
   void ToolButton13Click();
   void ComboBox1Change();
+  void ComboBox1DrawItem(const ui::ComboDrawItemArgs& args);
   void Button1Click();
   void ListDrawCell(const ui::DrawCellArgs& args);
   void ListMouseDown(int x, int y);

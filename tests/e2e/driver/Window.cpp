@@ -445,6 +445,14 @@ std::vector<std::vector<std::wstring>> GridCells(HWND grid) {
   return rows;
 }
 
+std::vector<std::vector<std::wstring>> GridShownCells(HWND grid) {
+  static const UINT kShownMessage = RegisterWindowMessageW(L"Vedaris.Grid.ShownText");
+  AskOr(grid, kShownMessage, 1, 0, 0);
+  std::vector<std::vector<std::wstring>> cells = GridCells(grid);
+  AskOr(grid, kShownMessage, 0, 0, 0);
+  return cells;
+}
+
 int GridRow(HWND grid) {
   static const UINT kRowMessage = RegisterWindowMessageW(L"Vedaris.Grid.Row");
   return static_cast<int>(AskOr(grid, kRowMessage, 0, 0, -1));

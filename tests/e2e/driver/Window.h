@@ -109,6 +109,9 @@ std::vector<TreeItem> TreeItems(HWND tree);
 // Every cell, rows top to bottom, the title rows included (the grid answers WM_GETTEXT with rows
 // separated by "\n" and cells by "\t").
 std::vector<std::vector<std::wstring>> GridCells(HWND grid);
+// What the grid's last painting wrote into each cell ("Vedaris.Grid.ShownText"): the same shape
+// as GridCells, the texts of one cell joined by "\v", rows out of view empty.
+std::vector<std::vector<std::wstring>> GridShownCells(HWND grid);
 // The current row ("Vedaris.Grid.Row"); -1 when the grid does not answer.
 int GridRow(HWND grid);
 // Makes a row current as a click on it would ("Vedaris.Grid.SelectRow", posted).
