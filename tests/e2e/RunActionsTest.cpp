@@ -1,0 +1,394 @@
+// Running actions in the real program: the execution window's log while actions start
+// 1C:Enterprise (the stand-in) in its three modes, start an application and wait for it, and copy
+// files; pausing and aborting a run; a fatal failure that stops the job list.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/win/MainCommands.h"
+#include "driver/Driver.h"
+#include "tools/fixtures/MdFixture.h"
+
+namespace vedaris::e2e {
+namespace {
+
+constexpr const wchar_t* kRunCaption = L"Выполнение действий...";
+constexpr const wchar_t* kFinished = L"Выполнение завершено";
+constexpr const wchar_t* kAbortedByUser = L"Выполнение прервано пользователем";
+constexpr const wchar_t* kAbortedByErrors = L"Выполнение прервано из-за ошибок!";
+constexpr const wchar_t* kAbortQuestion = L"Вы уверены что хотите прервать выполнение действий?";
+
+// One line of the execution log as the window shows it.
+struct Row {
+  int level;
+  std::wstring text;
+  int image;
+  bool operator==(const Row&) const = default;
+};
+
+void PrintTo(const Row& row, std::ostream* out) {
+  *out << row.level << " " << Narrow(row.text) << " [" << row.image << "]";
+}
+
+std::string Describe(const std::vector<Row>& rows) {
+  std::string text;
+  for (const Row& row : rows)
+    text += "\n  " + std::string(2 * row.level, ' ') + Narrow(row.text) + " [" +
+            std::to_string(row.image) + "]";
+  return text;
+}
+
+struct Action {
+  std::wstring name;
+  std::vector<std::wstring> lines;
+};
+
+// A settings file as the program writes one.
+std::wstring Ini(const std::vector<Action>& actions) {
+  std::wstring text = L"[ДЕЙСТВИЯ]\r\n";
+  for (std::size_t i = 0; i < actions.size(); ++i)
+    text += L"Действие" + std::to_wstring(i + 1) + L"=" + actions[i].name + L"\r\n";
+  for (std::size_t i = 0; i < actions.size(); ++i) {
+    text += L"[Действие" + std::to_wstring(i + 1) + L"]\r\n";
+    for (const std::wstring& line : actions[i].lines) text += line + L"\r\n";
+  }
+  return text;
+}
+
+std::vector<std::wstring> FilesIn(const std::wstring& folder) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((folder + L"*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(data.cFileName);
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class RunActionsTest : public ProgramTest {
+ protected:
+  // Starts the program on these actions and runs them all ("Выполнить все"). The execution window
+  // and its log are found; the main window is kept for after the run.
+  void RunAll(const std::vector<Action>& actions) {
+    WriteDefaultIni(Ini(actions));
+    StartProgram();
+    main_ = WaitForMainWindow();
+    ASSERT_NE(main_, nullptr);
+    ASSERT_TRUE(PostCommand(main_, kCmdActionRunAll));
+    form8_ = WaitForWindow(kRunCaption, TitleMatch::kPrefix);
+    ASSERT_NE(form8_, nullptr);
+    tree_ = FindChild(form8_, L"SysTreeView32");
+    ASSERT_NE(tree_, nullptr);
+  }
+
+  std::vector<Row> Log() const {
+    std::vector<Row> rows;
+    // A line without a picture holds the control's "none" value.
+    for (const TreeItem& item : TreeItems(tree_))
+      rows.push_back({item.level, item.text, item.image == I_IMAGENONE ? -1 : item.image});
+    return rows;
+  }
+  bool WaitForLine(const std::wstring& text) const {
+    return WaitUntil([&] {
+      for (const TreeItem& item : TreeItems(tree_))
+        if (item.text == text) return true;
+      return false;
+    });
+  }
+  // The run is over when the caption says so; a long stand-in start may take a while.
+  bool WaitForRunEnd(DWORD timeoutMs = 30000) const {
+    return WaitUntil(
+        [&] {
+          const std::wstring caption = WindowText(form8_);
+          return caption.ends_with(L" [ЗАВЕРШЕНО]") || caption.ends_with(L" [ПРЕРВАНО]");
+        },
+        timeoutMs);
+  }
+  std::wstring Caption() const { return WindowText(form8_); }
+  std::wstring ButtonCaption() const { return WindowText(FindChild(form8_, L"Button")); }
+
+  // Presses "Отмена" and waits for the abort question.
+  HWND AskToAbort() {
+    EXPECT_TRUE(PressButton(form8_, L"Отмена"));
+    const HWND box = WaitForMessageBox(L"Выполнение");
+    EXPECT_NE(box, nullptr);
+    if (box) {
+      EXPECT_EQ(MessageBoxText(box), kAbortQuestion);
+    }
+    return box;
+  }
+  void Answer(HWND box, int button) {
+    ASSERT_TRUE(PressDialogButton(box, button));
+    ASSERT_TRUE(WaitForWindowGone(box));
+  }
+  // "Закрыть" ends the window and the main window comes back.
+  void CloseRun() {
+    ASSERT_TRUE(WaitUntil([&] { return ButtonCaption() == L"Закрыть"; }));
+    ASSERT_TRUE(PressButton(form8_, L"Закрыть"));
+    EXPECT_TRUE(WaitForWindowGone(form8_));
+    EXPECT_TRUE(WaitUntil([&] { return IsShown(main_); }));
+  }
+
+  // A base folder below the program folder, registered under `title`; with a 1cv7.md when asked.
+  std::wstring AddBase(const std::wstring& folderName, const std::wstring& title, bool withMd) {
+    const std::wstring folder = InProgramFolder(L"Базы\\" + folderName + L"\\");
+    if (withMd)
+      fixtures::MakeBaseFolder(std::filesystem::path(folder), fixtures::MdFile{});
+    else
+      EXPECT_TRUE(MakeFolders(folder));
+    EXPECT_TRUE(Registry().RegisterBase(folder, title));
+    return folder;
+  }
+
+  std::vector<onec::JournalLine> JournalEvents(const std::wstring& event) const {
+    std::vector<onec::JournalLine> lines;
+    for (const onec::JournalLine& line : StandinJournal())
+      if (line.event == event) lines.push_back(line);
+    return lines;
+  }
+
+  HWND main_ = nullptr;
+  HWND form8_ = nullptr;
+  HWND tree_ = nullptr;
+};
+
+// Five actions; the second starts the stand-in and waits for it. A pause shows the counter of the
+// action in progress; No goes on waiting, Yes stops the wait and the run, and the later actions
+// (the third would write lines of its own) never run.
+TEST_F(RunActionsTest, PauseAnsweredNoThenYesStopsTheWaitForAnApplication) {
+  Registry().UnregisterAllBases();
+  const std::wstring base = AddBase(L"Учёт", L"Учёт", true);
+  const std::wstring standIn = InstallStandin();
+  const std::wstring nothing = L"ТипДействия=7";
+  RunAll({{L"Ничего", {nothing}},
+          {L"Программа",
+           {L"ТипДействия=2", L"ПутьДоПриложения=" + standIn,
+            L"ПараметрыЗапуска=\" enterprise /d\"" + base + L"\"\"", L"ОжидатьОкончания=1"}},
+          {L"Нет программы",
+           {L"ТипДействия=2", L"ПутьДоПриложения=" + InProgramFolder(L"нет.exe")}},
+          {L"Ничего 2", {nothing}},
+          {L"Ничего 3", {nothing}}});
+  ASSERT_TRUE(WaitForLine(L"Ожидание завершения")) << Describe(Log());
+  ASSERT_NE(WaitForWindow(L"1С:Предприятие - Учёт"), nullptr);
+
+  HWND box = AskToAbort();
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(WaitForTitle(form8_, L"Выполнение действий... 2/5 [ПАУЗА]")) << Narrow(Caption());
+  Shot(L"paused");
+  Answer(box, IDNO);
+  EXPECT_TRUE(WaitForTitle(form8_, kRunCaption)) << Narrow(Caption());
+  EXPECT_EQ(ButtonCaption(), L"Отмена");
+
+  box = AskToAbort();
+  ASSERT_NE(box, nullptr);
+  Answer(box, IDYES);
+  EXPECT_TRUE(WaitForTitle(form8_, L"Выполнение действий... 3/5 [ПРЕРВАНО]"))
+      << Narrow(Caption());
+  EXPECT_EQ(Log(), (std::vector<Row>{{0, L"Запуск приложения", -1},
+                                     {1, L"Ожидание завершения", 24},
+                                     {0, kAbortedByUser, 29}}))
+      << Describe(Log());
+  // The program goes on: only the wait for it stopped.
+  EXPECT_TRUE(HasWindow(L"1С:Предприятие - Учёт"));
+  EXPECT_EQ(JournalEvents(L"start").size(), 1u);
+  Shot(L"aborted");
+  CloseRun();
+}
+
+// The first action cancels its base choice: a fatal failure, and the second action never runs.
+TEST_F(RunActionsTest, FatalFailureInTheFirstOfTwoActionsLeavesTheSecondUnrun) {
+  InstallStandin();
+  RunAll({{L"Запуск", {L"ТипДействия=0", L"Режим=0", L"ПутьДоКонфигурации=%БАЗЫ%"}},
+          {L"Программа", {L"ТипДействия=2", L"ПутьДоПриложения=" + InProgramFolder(L"нет.exe")}}});
+  const HWND choice = WaitForWindow(L"Выбор базы");
+  ASSERT_NE(choice, nullptr);
+  ASSERT_TRUE(PressButton(choice, L"Отмена"));
+  ASSERT_TRUE(WaitForRunEnd());
+  EXPECT_EQ(Log(), (std::vector<Row>{{0, L"Поиск пути до 1С:Предприятие", 16},
+                                     {0, L"Запуск 1С:Предприятие", 16},
+                                     {1, L"Выбор баз данных...", 24},
+                                     {2, L"Не выбрана база", 28},
+                                     {0, kAbortedByErrors, 29}}))
+      << Describe(Log());
+  // The number went up after the first action: 2 of 2 shows no counter.
+  EXPECT_EQ(Caption(), L"Выполнение действий... [ПРЕРВАНО]");
+  EXPECT_TRUE(JournalEvents(L"start").empty());
+  CloseRun();
+}
+
+// User mode on two bases with a user and a password, then the monitor on one base without a user:
+// every base is started with its own command line, and the password is on that line only.
+TEST_F(RunActionsTest, UserModeAndMonitorStartEveryBaseWithTheExactCommandLine) {
+  Registry().UnregisterAllBases();
+  const std::wstring trade = AddBase(L"Торговля", L"Торговля", true);
+  const std::wstring salary = AddBase(L"Зарплата 2", L"Зарплата", true);
+  const std::wstring standIn = InstallStandin();
+  RunAll({{L"Пользователи",
+           {L"ТипДействия=0", L"Режим=0", L"ПутьДоКонфигурации=" + trade + L",\"" + salary + L"\"",
+            L"Пользователь=Иванов", L"Пароль=Тайна 7"}},
+          {L"Монитор", {L"ТипДействия=0", L"Режим=2", L"ПутьДоКонфигурации=" + trade}}});
+  ASSERT_TRUE(WaitForRunEnd());
+  EXPECT_EQ(Log(), (std::vector<Row>{{0, L"Поиск пути до 1С:Предприятие", 16},
+                                     {0, L"Запуск 1С:Предприятие", 16},
+                                     {1, L"Выбор баз данных...", 24},
+                                     {1, L"Запуск (Торговля)", 24},
+                                     {1, L"Запуск (Зарплата)", 24},
+                                     {0, L"Поиск пути до 1С:Предприятие", 16},
+                                     {0, L"Запуск монитора пользователей", 18},
+                                     {1, L"Выбор баз данных...", 24},
+                                     {1, L"Запуск (Торговля)", 24},
+                                     {0, kFinished, 26}}))
+      << Describe(Log());
+  EXPECT_EQ(Caption(), L"Выполнение действий... [ЗАВЕРШЕНО]");
+
+  // The three programs run on their own; each journals its start.
+  ASSERT_TRUE(WaitUntil([&] { return JournalEvents(L"start").size() == 3; }));
+  std::vector<std::pair<std::wstring, std::wstring>> starts;
+  for (const onec::JournalLine& line : JournalEvents(L"start"))
+    starts.emplace_back(line.Field(L"cmdline"), line.Field(L"base"));
+  std::sort(starts.begin(), starts.end());
+  const std::wstring exe = L"\"" + standIn + L"\"";
+  std::vector<std::pair<std::wstring, std::wstring>> expected = {
+      {exe + L" enterprise /d\"" + trade + L"\" /nИванов /p***", trade},
+      {exe + L" enterprise /d\"" + salary + L"\" /nИванов /p***", salary},
+      {exe + L" monitor /d\"" + trade + L"\"", trade},
+  };
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(starts, expected);
+  for (const onec::JournalLine& line : JournalEvents(L"start")) {
+    if (line.Field(L"mode") == L"ENTERPRISE") {
+      EXPECT_EQ(line.Field(L"user"), L"Иванов");
+      EXPECT_EQ(line.Field(L"password"), L"set");
+    }
+  }
+  for (const Row& row : Log()) EXPECT_EQ(row.text.find(L"Тайна"), std::wstring::npos);
+  for (const wchar_t* title :
+       {L"1С:Предприятие - Торговля", L"1С:Предприятие - Зарплата", L"Монитор пользователей - Торговля"})
+    EXPECT_NE(WaitForWindow(title), nullptr) << Narrow(title);
+  Shot();
+  CloseRun();
+}
+
+// A Configurator run over two bases, the first without 1cv7.md: its failure line, then the other
+// base's Configurator saves its data into an archive named after the base and is closed.
+TEST_F(RunActionsTest, ConfiguratorRunSkipsABaseWithoutMdAndOpensAndClosesTheOther) {
+  Registry().UnregisterAllBases();
+  const std::wstring empty = AddBase(L"Пустая", L"Пустая", false);
+  const std::wstring store = AddBase(L"Склад", L"Склад", true);
+  ASSERT_TRUE(WriteBytes(store + L"SC1.DBF", "table"));
+  const std::wstring archives = InProgramFolder(L"Архивы\\");
+  ASSERT_TRUE(MakeFolders(archives));
+  InstallStandin();
+  RunAll({{L"Сохранение",
+           {L"ТипДействия=0", L"Режим=1", L"ПутьДоКонфигурации=" + empty + L"," + store,
+            L"Пользователь=Admin", L"Пароль=Секрет1", L"РежимСохранения=1", L"Файлы=*.dbf",
+            L"ПутьДоАрхива=" + archives + L"%ИМЯ%.zip"}}});
+  ASSERT_TRUE(WaitForRunEnd(60000)) << Describe(Log());
+  EXPECT_EQ(Log(), (std::vector<Row>{{0, L"Поиск пути до 1С:Предприятие", 16},
+                                     {0, L"Запуск конфигуратора", 17},
+                                     {1, L"Проверка запущенных копий", 24},
+                                     {1, L"Выбор баз данных...", 24},
+                                     {1, L"Определение пути для ZIP архива", 24},
+                                     {1, L"Файл " + empty + L"1cv7.md не найден", 28},
+                                     {1, L"Запуск (Склад)", 24},
+                                     {2, L"Ожидание загрузки конфигуратора", 25},
+                                     {1, L"Сохранение данных (Склад)", 24},
+                                     {2, L"Установка имени архива", 25},
+                                     {2, L"Установка списка файлов", 25},
+                                     {2, L"Сохранения данных", 25},
+                                     {2, L"Завершение работы", 25},
+                                     {0, kFinished, 26}}))
+      << Describe(Log());
+  EXPECT_EQ(FilesIn(archives), (std::vector<std::wstring>{L"Склад.zip"}));
+
+  const std::vector<onec::JournalLine> starts = JournalEvents(L"start");
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(starts[0].Field(L"mode"), L"CONFIG");
+  EXPECT_EQ(starts[0].Field(L"base"), store);
+  EXPECT_EQ(starts[0].Field(L"password"), L"set");
+  // Closed by the run: the process journalled its close and its end before the run went on.
+  EXPECT_EQ(JournalEvents(L"close").size(), 1u);
+  EXPECT_EQ(JournalEvents(L"exit").size(), 1u);
+  EXPECT_FALSE(HasWindow(L"Конфигуратор - Склад"));
+  for (const Row& row : Log()) EXPECT_EQ(row.text.find(L"Секрет1"), std::wstring::npos);
+  CloseRun();
+}
+
+// Two copy actions: masks with a sub-folder, a mask that matches nothing and a read-only target
+// file; then a source folder that does not exist. Failures of files do not stop the run.
+TEST_F(RunActionsTest, CopyingByMasksReportsWhatCouldNotBeCopiedAndGoesOn) {
+  const std::wstring source = InProgramFolder(L"Источник\\");
+  const std::wstring target = InProgramFolder(L"Копия\\");
+  const std::wstring missing = InProgramFolder(L"Нет\\");
+  ASSERT_TRUE(MakeFolders(source + L"ExtForms\\"));
+  ASSERT_TRUE(MakeFolders(target));
+  for (const wchar_t* name : {L"a.dbf", L"b.dbf", L"c.txt", L"ExtForms\\f.ert", L"ExtForms\\g.txt"})
+    ASSERT_TRUE(WriteBytes(source + name, "new"));
+  ASSERT_TRUE(WriteBytes(target + L"b.dbf", "old"));
+  ASSERT_TRUE(SetFileAttributesW((target + L"b.dbf").c_str(), FILE_ATTRIBUTE_READONLY));
+
+  RunAll({{L"Копия",
+           {L"ТипДействия=1", L"ОткудаКопировать=" + source, L"КудаКопировать=" + target,
+            L"Файлы=*.dbf,ExtForms\\*.ert,*.none"}},
+          {L"Нет источника",
+           {L"ТипДействия=1", L"ОткудаКопировать=" + missing,
+            L"КудаКопировать=" + InProgramFolder(L"Копия2\\"), L"Файлы=*.dbf"}}});
+  ASSERT_TRUE(WaitForRunEnd());
+  EXPECT_EQ(Log(), (std::vector<Row>{{0, L"Копирование файлов", -1},
+                                     {1, L"Копирование в " + target, 24},
+                                     {2, L"Ошибка копирования", 28},
+                                     {2, L"Файл не найден: " + source, 28},
+                                     {0, L"Копирование файлов", -1},
+                                     {1, L"Копирование в " + InProgramFolder(L"Копия2\\"), 24},
+                                     {2, L"Не найден каталог: " + missing, 28},
+                                     {0, kFinished, 26}}))
+      << Describe(Log());
+  EXPECT_EQ(FilesIn(target), (std::vector<std::wstring>{L"a.dbf", L"b.dbf"}));
+  EXPECT_EQ(FilesIn(target + L"ExtForms\\"), (std::vector<std::wstring>{L"f.ert"}));
+  EXPECT_EQ(ReadBytes(target + L"b.dbf"), std::optional<std::string>("old"));
+  SetFileAttributesW((target + L"b.dbf").c_str(), FILE_ATTRIBUTE_NORMAL);
+  CloseRun();
+}
+
+// An abort while files are copied: the copy stops at the file in hand while the question is on
+// screen, and no file follows the answer.
+TEST_F(RunActionsTest, AbortDuringCopyingStopsAfterTheFileInHand) {
+  constexpr int kFiles = 600;
+  const std::wstring source = InProgramFolder(L"Много\\");
+  const std::wstring target = InProgramFolder(L"Цель\\");
+  ASSERT_TRUE(MakeFolders(source));
+  const std::string bytes(32 * 1024, 'x');
+  for (int i = 0; i < kFiles; ++i)
+    ASSERT_TRUE(WriteBytes(source + L"f" + std::to_wstring(1000 + i) + L".dat", bytes));
+
+  RunAll({{L"Копия", {L"ТипДействия=1", L"ОткудаКопировать=" + source,
+                      L"КудаКопировать=" + target, L"Файлы=*.dat"}}});
+  ASSERT_TRUE(WaitUntil([&] { return !FilesIn(target).empty(); }));
+  const HWND box = AskToAbort();
+  ASSERT_NE(box, nullptr) << "the copy ended before the question";
+  const std::size_t copiedWhilePaused = FilesIn(target).size();
+  EXPECT_LT(copiedWhilePaused, static_cast<std::size_t>(kFiles));
+  Pause(300);  // the run stands still while the question is on screen
+  EXPECT_EQ(FilesIn(target).size(), copiedWhilePaused);
+  Answer(box, IDYES);
+  ASSERT_TRUE(WaitForRunEnd());
+  EXPECT_EQ(FilesIn(target).size(), copiedWhilePaused);
+  const std::vector<Row> log = Log();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), (Row{0, kAbortedByUser, 29})) << Describe(log);
+  EXPECT_EQ(Caption(), L"Выполнение действий... [ПРЕРВАНО]");
+  CloseRun();
+}
+
+}  // namespace
+}  // namespace vedaris::e2e
