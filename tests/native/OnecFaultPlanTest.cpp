@@ -10,6 +10,7 @@ TEST(OnecFaultPlan, ReadsEveryKindOfFault) {
       L"\uFEFF# a slow save that ends in a complaint\r\n"
       L"delay.save = 1500\n"
       L"DELAY.Merge=20\n"
+      L"delay.password=700\n"
       L"existing_archive_question=1\n"
       L"save_complaint=Недостаточно места на диске\\nКод 112\n"
       L"save_failure=Диск переполнен\n"
@@ -20,6 +21,7 @@ TEST(OnecFaultPlan, ReadsEveryKindOfFault) {
   EXPECT_TRUE(plan.problems.empty());
   EXPECT_EQ(plan.DelayAt(L"save"), 1500);
   EXPECT_EQ(plan.DelayAt(L"merge"), 20);
+  EXPECT_EQ(plan.DelayAt(L"password"), 700);
   EXPECT_EQ(plan.DelayAt(L"unload"), 0);
   EXPECT_TRUE(plan.existingArchiveQuestion);
   EXPECT_EQ(plan.saveComplaint, L"Недостаточно места на диске\nКод 112");

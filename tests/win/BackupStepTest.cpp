@@ -44,7 +44,8 @@ TEST(SaveMasks, EditorListsGiveTheMasksBackAndHandWrittenListsAreCutAtCommas) {
       {L"\"a b\"x,c", {L"\"a b\"x", L"c"}},
       {L"\"a,b", {L"\"a", L"b"}},
   };
-  for (const auto& c : cases) EXPECT_EQ(SaveMasks(c.files), c.masks) << testing::PrintToString(c.files);
+  for (const auto& c : cases)
+    EXPECT_EQ(SaveMasks(c.files), c.masks) << testing::PrintToString(c.files);
 
   // Whatever the user entered in the editor reaches the list box as entered.
   for (const Lines& entered : {Lines{L"*.dbf", L"Журнал операций.txt", L" начало", L"конец "},
@@ -85,12 +86,15 @@ Lines WithTitle(Lines lines, const std::wstring& title) {
 
 TEST_F(BackupStep, SavesEveryBaseIntoAnArchiveNamedAfterIt) {
   const std::vector<std::pair<std::wstring, std::string>> files = {
-      {L"SC1.DBF", std::string("dbf\0data", 8)}, {L"SC1.CDX", "index"},
-      {L"Отчёт за год.txt", "текст"}, {L"Прочее.txt", "не берётся"}};
+      {L"SC1.DBF", std::string("dbf\0data", 8)},
+      {L"SC1.CDX", "index"},
+      {L"Отчёт за год.txt", "текст"},
+      {L"Прочее.txt", "не берётся"}};
   const struct {
     std::wstring folder, title;
   } bases[] = {{L"Бух", L"Бухгалтерия"}, {L"Склад 2", L"Склад, филиал"}};
-  for (const auto& b : bases) expander.bases.push_back({MakeBase(b.folder, L"4.12", files), b.title});
+  for (const auto& b : bases)
+    expander.bases.push_back({MakeBase(b.folder, L"4.12", files), b.title});
   expander.folder = Root();
 
   // The run's first pass asks for the folder once and keeps %ИМЯ% for the bases.
@@ -126,11 +130,17 @@ TEST_F(BackupStep, SaveAnswersTheQuestionsAndEndsOnTheConfiguratorsComplaints) {
   } cases[] = {
       {"archive exists", "", true, {}, true},
       {"slow writing", "delay.save=1500\n", false, {}, true},
-      {"complaint", "save_complaint=Недостаточно места на диске\\nКод 112\n", false,
-       {L"2! Недостаточно места на диске"}, false},
+      {"complaint",
+       "save_complaint=Недостаточно места на диске\\nКод 112\n",
+       false,
+       {L"2! Недостаточно места на диске"},
+       false},
       // The complaint of a failed write comes only after the progress window.
-      {"failed write", "delay.save=800\nsave_failure=Диск переполнен\n", true,
-       {L"2! Ошибка при сохранении данных."}, false},
+      {"failed write",
+       "delay.save=800\nsave_failure=Диск переполнен\n",
+       true,
+       {L"2! Ошибка при сохранении данных."},
+       false},
       {"Configurator ends", "crash_at=save\n", false, {L"2! Конфигуратор не найден"}, false},
   };
   const std::wstring base = MakeBase(L"База", L"4.12", {{L"SC1.DBF", "dbf"}});
@@ -142,7 +152,8 @@ TEST_F(BackupStep, SaveAnswersTheQuestionsAndEndsOnTheConfiguratorsComplaints) {
     if (c.archiveThere) WriteBytes(archive, "old archive");
     Configurator& configurator = Start(base);
     RecordingLog log;
-    const bool goOn = RunBackupStep(SaveParams({L"*.dbf"}), RunOf(configurator, L"База", archive), log);
+    const bool goOn =
+        RunBackupStep(SaveParams({L"*.dbf"}), RunOf(configurator, L"База", archive), log);
     EXPECT_EQ(goOn, c.more.empty());
     Lines expected = WithTitle(kSaveLines, L"База");
     expected.insert(expected.end(), c.more.begin(), c.more.end());
@@ -169,12 +180,21 @@ TEST_F(BackupStep, MenuItemWithoutCommandOrArchiveNameWithoutBaseFails) {
     std::wstring pattern;
     Lines lines;
   } cases[] = {
-      {"save menu", "menu_without_command=3,2\n", SaveParams({L"*.dbf"}), Root() + L"a.zip",
+      {"save menu",
+       "menu_without_command=3,2\n",
+       SaveParams({L"*.dbf"}),
+       Root() + L"a.zip",
        {L"1 Сохранение данных (База)", L"2! Ошибка выбора команды \"Сохранение данных...\""}},
-      {"unload menu", "menu_without_command=3,4\n", UnloadParams(L"", false), Root() + L"a.zip",
+      {"unload menu",
+       "menu_without_command=3,4\n",
+       UnloadParams(L"", false),
+       Root() + L"a.zip",
        {L"1 Выгрузка данных (База)", L"2! Ошибка выбора команды \"Выгрузка данных...\""}},
       // The base is not registered, so %ИМЯ% gives nothing.
-      {"no name", "", SaveParams({L"*.dbf"}), Root() + L"%ИМЯ%.zip",
+      {"no name",
+       "",
+       SaveParams({L"*.dbf"}),
+       Root() + L"%ИМЯ%.zip",
        {L"1 Сохранение данных (База)", L"2 Установка имени архива",
         L"2! Ошибка установки имени архива"}},
   };
@@ -214,22 +234,27 @@ TEST_F(BackupStep, UnloadsWithAndWithoutPasswordThePasswordOnlyInItsBoxes) {
     std::wstring password;
     bool users;
     bool archiveThere;
+    std::string faults;
     const char* description;  // unload.txt without its base line
   } cases[] = {
-      {"password and users", secret, true, false, "users=1\npassword=set\n"},
-      {"no password", L"", false, false, "users=0\npassword=empty\n"},
-      {"over an old file", secret, false, true, "users=0\npassword=set\n"},
+      {"password and users", secret, true, false, "", "users=1\npassword=set\n"},
+      {"no password", L"", false, false, "", "users=0\npassword=empty\n"},
+      {"over an old file", secret, false, true, "", "users=0\npassword=set\n"},
+      // The Configurator asks for the password again only after the step's first look.
+      {"slow to ask again", secret, false, true, "delay.password=1500\n",
+       "users=0\npassword=set\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    Faults(c.faults);
     DeleteFileW(archive.c_str());
     if (c.archiveThere) WriteBytes(archive, "old unload");
     Configurator& configurator = Start(base);
     RecordingLog log;
     EXPECT_TRUE(RunBackupStep(UnloadParams(c.password, c.users),
                               RunOf(configurator, L"Склад", pattern), log));
-    EXPECT_EQ(log.lines, (Lines{L"1 Выгрузка данных (Склад)", L"2 Настройка выгрузки",
-                                L"2 Выгрузка данных"}));
+    EXPECT_EQ(log.lines,
+              (Lines{L"1 Выгрузка данных (Склад)", L"2 Настройка выгрузки", L"2 Выгрузка данных"}));
     EXPECT_EQ(log.Shown().find(secret), std::wstring::npos);
     Close(configurator);
 

@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>

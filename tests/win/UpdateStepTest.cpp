@@ -113,7 +113,8 @@ TEST_F(UpdateStep, RefusedMergeIsAFailureLineAndTheNextBaseIsUpdated) {
 
   Faults("");
   Configurator& second = Start(next);
-  EXPECT_TRUE(RunUpdateStep(UpdateParams(L"2"), RunOf(second, L"Склад", L"", newConfiguration), log));
+  EXPECT_TRUE(
+      RunUpdateStep(UpdateParams(L"2"), RunOf(second, L"Склад", L"", newConfiguration), log));
   Close(second);
   EXPECT_EQ(ReleaseOf(next), L"5.01");
 }
@@ -126,19 +127,30 @@ TEST_F(UpdateStep, FailuresStopTheRunAndLeaveTheConfiguratorAsItIs) {
     Lines lines;
     bool running;  // the Configurator is still there afterwards
   } cases[] = {
-      {"load menu", L"1", "menu_without_command=1,6\n",
+      {"load menu",
+       L"1",
+       "menu_without_command=1,6\n",
        {L"1 Загрузка изменений (Учёт)", L"2! Ошибка выбора команды \"Загрузка изменений...\""},
        true},
-      {"merge menu", L"2", "menu_without_command=1,7\n",
+      {"merge menu",
+       L"2",
+       "menu_without_command=1,7\n",
        {L"1 Объединение (Учёт)", L"2! Ошибка выбора команды \"Объединение конфигураций...\""},
        true},
-      {"ends while loading", L"1", "crash_at=load\n",
-       {L"1 Загрузка изменений (Учёт)", L"2! Конфигуратор не найден"}, false},
-      {"ends while analysing", L"2", "crash_at=analysis\n",
-       {L"1 Объединение (Учёт)", L"2 Анализ изменений", L"2! Конфигуратор не найден"}, false},
-      {"ends while restructuring", L"1", "crash_at=restructure\n",
-       {L"1 Загрузка изменений (Учёт)", L"2 Сохранение конфигурации",
-        L"2! Конфигуратор не найден"},
+      {"ends while loading",
+       L"1",
+       "crash_at=load\n",
+       {L"1 Загрузка изменений (Учёт)", L"2! Конфигуратор не найден"},
+       false},
+      {"ends while analysing",
+       L"2",
+       "crash_at=analysis\n",
+       {L"1 Объединение (Учёт)", L"2 Анализ изменений", L"2! Конфигуратор не найден"},
+       false},
+      {"ends while restructuring",
+       L"1",
+       "crash_at=restructure\n",
+       {L"1 Загрузка изменений (Учёт)", L"2 Сохранение конфигурации", L"2! Конфигуратор не найден"},
        false},
   };
   for (const auto& c : cases) {
@@ -147,8 +159,8 @@ TEST_F(UpdateStep, FailuresStopTheRunAndLeaveTheConfiguratorAsItIs) {
     Faults(c.faults);
     Configurator& configurator = Start(base);
     RecordingLog log;
-    EXPECT_FALSE(
-        RunUpdateStep(UpdateParams(c.mode), RunOf(configurator, L"Учёт", L"", newConfiguration), log));
+    EXPECT_FALSE(RunUpdateStep(UpdateParams(c.mode),
+                               RunOf(configurator, L"Учёт", L"", newConfiguration), log));
     EXPECT_EQ(log.lines, c.lines);
     EXPECT_EQ(configurator.Running(), c.running);
     if (c.running) Close(configurator);

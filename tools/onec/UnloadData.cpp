@@ -118,6 +118,7 @@ void RunUnloadData(Session& session) {
   CrashIfPlanned(L"unload");
 
   if (!dialog.password.empty()) {
+    DelayIfPlanned(L"password");
     if (Withheld(L"password")) return;
     RepeatPasswordDialog repeat;
     if (repeat.RunModal(owner) != IDOK) return;

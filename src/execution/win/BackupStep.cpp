@@ -60,11 +60,15 @@ bool IsFullPath(const std::wstring& path) {
          path.rfind(L"\\\\", 0) == 0;
 }
 
-// Looks for the Configurator's messages while saving runs: a question (it has "&Да") is answered
-// once; a complaint (no "&Да") is given back. None while there is no complaint.
-class SaveMessages {
+// Looks for the Configurator's messages while it works: a question (it has "&Да") is answered
+// once; a message without "&Да" (a complaint, or the closing message) is given back. None while
+// there is no such message.
+class ConfiguratorMessages {
  public:
-  HWND Complaint() {
+  // A question answered before the looking began is not answered again.
+  explicit ConfiguratorMessages(HWND answered = nullptr) : answered_(answered) {}
+
+  HWND WithoutYes() {
     const HWND message = FindWindowTitled(kMessageTitle);
     if (!message || message == answered_) return nullptr;
     if (PressButton(message, L"&Да")) {
@@ -101,14 +105,14 @@ bool SaveData(const ActionParams& params, const BaseRun& base, RunLog& log) {
   Sleep(500);
   // Questions are answered and complaints end the step while saving runs, not only in the first
   // half second: a slow Configurator asks later, and a failed write complains only at its end.
-  SaveMessages messages;
-  if (const HWND complaint = messages.Complaint()) return Fail(log, MessageFirstLine(complaint));
+  ConfiguratorMessages messages;
+  if (const HWND complaint = messages.WithoutYes()) return Fail(log, MessageFirstLine(complaint));
   if (!LookWhile(log, base.process, [] { return FindWindowTitled(kSaveProgressTitle) != nullptr; }))
     return false;
   HWND complaint = nullptr;
   const HWND closing = LookUntil(log, base.process, [&]() -> HWND {
     if (const HWND done = FindTopWindowContaining(kSaveDialogTitle, dialog)) return done;
-    complaint = messages.Complaint();
+    complaint = messages.WithoutYes();
     return complaint;
   });
   if (!closing) return false;
@@ -137,7 +141,9 @@ bool UnloadData(const ActionParams& params, const BaseRun& base, RunLog& log) {
   const FileStamp before = StampOf(archive);
   PressButton(dialog, L"OK");
   Sleep(500);
+  bool repeated = false;
   if (const HWND repeat = FindWindowTitled(kRepeatPasswordTitle)) {
+    repeated = true;
     SetEditText(repeat, password);
     PressButton(repeat, L"OK");
     Sleep(500);
@@ -149,10 +155,20 @@ bool UnloadData(const ActionParams& params, const BaseRun& base, RunLog& log) {
   }
 
   log.AddStepLine(2, L"Выгрузка данных");
-  // The answered question must be gone before its title is awaited again as the closing message.
-  if (answered && !LookWhile(log, base.process, [&] { return IsWindow(answered) != FALSE; }))
-    return false;
-  const HWND closing = WaitForWindowTitled(log, kMessageTitle, 0, base.process);
+  // A slow Configurator asks for the password again, or whether to replace the file, only now:
+  // both are answered while the closing message is awaited, which otherwise would never come.
+  ConfiguratorMessages messages(answered);
+  const HWND closing = LookUntil(log, base.process, [&]() -> HWND {
+    if (!repeated) {
+      if (const HWND repeat = FindWindowTitled(kRepeatPasswordTitle)) {
+        SetEditText(repeat, password);
+        PressButton(repeat, L"OK");
+        repeated = true;
+        return nullptr;
+      }
+    }
+    return messages.WithoutYes();
+  });
   if (log.PausePoint() || !closing) return false;
   // The closing message and a complaint look alike; only the file tells whether the unload
   // was written.

@@ -36,7 +36,9 @@ bool Fail(RunLog& log, const std::wstring& text) {
   return false;
 }
 
-bool WindowTitledExists(const wchar_t* title) { return FindWindowTitled(title) != nullptr; }
+bool WindowTitledExists(const wchar_t* title) {
+  return FindWindowTitled(title) != nullptr;
+}
 
 // Opens the configuration file dialog through the menu item and gives it the new configuration;
 // SetEditText's command carries the OK identifier, which accepts the file.
@@ -71,7 +73,8 @@ void ChooseRadio(HWND window, int value, const wchar_t* forZero, const wchar_t* 
 
 Outcome Merge(const ActionParams& params, const BaseRun& base, RunLog& log) {
   log.AddStepLine(1, L"Объединение (" + base.title + L")");
-  if (!ChooseNewConfiguration(base, log, 7, L"Объединение конфигураций...")) return Outcome::Stopped;
+  if (!ChooseNewConfiguration(base, log, 7, L"Объединение конфигураций..."))
+    return Outcome::Stopped;
 
   log.AddStepLine(2, L"Анализ изменений");
   HWND mergeWindow = nullptr;

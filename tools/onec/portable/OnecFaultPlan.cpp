@@ -7,8 +7,8 @@
 namespace vedaris::onec {
 namespace {
 
-const wchar_t* const kSteps[] = {L"start",    L"menu",  L"save",        L"unload", L"load",
-                                 L"analysis", L"merge", L"restructure", L"close"};
+const wchar_t* const kSteps[] = {L"start", L"menu",     L"save",  L"unload",      L"password",
+                                 L"load",  L"analysis", L"merge", L"restructure", L"close"};
 const wchar_t* const kDialogs[] = {L"save",  L"unload",   L"password",   L"open_file",
                                    L"merge", L"question", L"restructure"};
 

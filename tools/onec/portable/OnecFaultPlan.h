@@ -21,8 +21,8 @@ namespace vedaris::onec {
 //   menu_without_command=<m>,<i>[;<m>,<i>...]  that menu item carries no command
 //   dialog_never_comes=<dialog>[,<dialog>...]  the command is received but the dialog never opens
 //
-// In texts "\n" stands for a line feed. Steps: start, menu, save, unload, load, analysis, merge,
-// restructure, close. Dialogs: save, unload, password, open_file, merge, question, restructure.
+// In texts "\n" stands for a line feed. Steps: start, menu, save, unload, password (before the
+// password is asked again), load, analysis, merge, restructure, close. Dialogs: save, unload, password, open_file, merge, question, restructure.
 struct FaultPlan {
   std::map<std::wstring, int> delays;
   bool existingArchiveQuestion = false;
