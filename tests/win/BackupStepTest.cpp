@@ -171,6 +171,25 @@ TEST_F(BackupStep, SaveAnswersTheQuestionsAndEndsOnTheConfiguratorsComplaints) {
   }
 }
 
+TEST_F(BackupStep, AbortWhileSavingSendsNothingMore) {
+  const std::wstring base = MakeBase(L"База", L"4.12", {{L"SC1.DBF", "dbf"}});
+  Faults("delay.save=3000\n");
+  Configurator& configurator = Start(base);
+  RecordingLog log;
+  log.onPass = [&] {
+    if (FindWindowTitled(L"Сохранение...")) log.aborted = true;
+  };
+  EXPECT_FALSE(RunBackupStep(SaveParams({L"*.dbf"}),
+                             RunOf(configurator, L"База", Root() + L"архив.zip"), log));
+  EXPECT_EQ(log.lines, WithTitle(kSaveLines, L"База"));
+  // "Закрыть" was not pressed: the dialog stays, and the Configurator with it.
+  EXPECT_NE(FindWindowTitled(L"Сохранение данных"), nullptr);
+  for (const onec::JournalLine& command : Events(L"command")) {
+    EXPECT_NE(command.Field(L"id"), L"2") << testing::PrintToString(command.Field(L"title"));
+  }
+  EXPECT_TRUE(configurator.Running());
+}
+
 TEST_F(BackupStep, MenuItemWithoutCommandOrArchiveNameWithoutBaseFails) {
   const std::wstring base = MakeBase(L"База");
   const struct {
