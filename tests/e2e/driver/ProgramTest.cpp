@@ -72,6 +72,7 @@ void ProgramTest::BeginCase(std::wstring_view label) {
   }
   job_ = std::make_unique<Job>();  // the old job goes, and kills what it held
   program_ = Process();
+  registry_->Restore();  // each case starts from the registry the test found
   if (!failed) RemoveFolder(folder_);
   caseLabel_ = label;
   shots_ = 0;

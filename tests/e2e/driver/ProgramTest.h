@@ -47,8 +47,9 @@ class ProgramTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Starts one case of a table over again: the programs of the previous case are killed and a
-  // fresh program folder "<Suite>.<Test>-<label>" is made; screenshots carry the label too.
+  // Starts one case of a table over again: the programs of the previous case are killed, the
+  // registry of 1C:Enterprise is put back as the test found it and a fresh program folder
+  // "<Suite>.<Test>-<label>" is made; screenshots carry the label too.
   void BeginCase(std::wstring_view label);
 
   // The program folder, ending with "\".

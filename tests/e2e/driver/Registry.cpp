@@ -132,10 +132,8 @@ bool OnecRegistry::UnregisterBase(const std::wstring& folder) {
 
 bool OnecRegistry::UnregisterAllBases() {
   TakeCopy();
-  bool ok = true;
-  for (const auto& [folder, title] : Bases())
-    ok = DeleteRegistryValue(HKEY_CURRENT_USER, kTitlesKey, folder) && ok;
-  return ok;
+  // Every value goes, also those that hold no string.
+  return DeleteRegistryTree(HKEY_CURRENT_USER, kTitlesKey);
 }
 
 std::vector<std::pair<std::wstring, std::wstring>> OnecRegistry::Bases() const {

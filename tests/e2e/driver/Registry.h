@@ -36,7 +36,8 @@ class OnecRegistry {
 
   bool RegisterBase(const std::wstring& folder, const std::wstring& title);
   bool UnregisterBase(const std::wstring& folder);
-  // Removes every registered base (a test that needs an exact list starts from none).
+  // Removes every registered base, and every other value of the key (a test that needs an exact
+  // list starts from none).
   bool UnregisterAllBases();
   // The bases as the registry holds them now: (folder, title) in the key's order.
   std::vector<std::pair<std::wstring, std::wstring>> Bases() const;
