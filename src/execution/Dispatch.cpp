@@ -131,8 +131,8 @@ void RunConfigurator(const ActionParams& action, RunLog& log, DispatchServices& 
     base.path = path;
     base.title = services.BaseTitle(path);
     log.AddStepLine(1, L"Запуск (" + base.title + L")");
-    std::unique_ptr<ConfiguratorSession> configurator = services.StartConfigurator(
-        program, ParametersFor(OneCMode::Configurator, action, path));
+    std::unique_ptr<ConfiguratorSession> configurator =
+        services.StartConfigurator(program, ParametersFor(OneCMode::Configurator, action, path));
     log.AddStepLine(2, kWaitConfigurator);
     if (!configurator->WaitForMainWindow(log)) break;
     if (log.PausePoint()) break;

@@ -63,9 +63,9 @@ class StartedProgram {
 
 // One base of the Configurator run as its backup and update steps see it.
 struct ConfiguratorBase {
-  std::wstring path;              // the base's directory, as chosen
-  std::wstring title;             // its registered name, for the step lines
-  std::wstring archivePattern;    // ПутьДоАрхива after the first expansion; empty: no backup
+  std::wstring path;            // the base's directory, as chosen
+  std::wstring title;           // its registered name, for the step lines
+  std::wstring archivePattern;  // ПутьДоАрхива after the first expansion; empty: no backup
   std::wstring newConfiguration;  // the 1cv7.md to load or merge; empty: no update
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+// After windows.h, which it needs.
 #include <commctrl.h>
 
 #include <algorithm>
@@ -170,14 +171,14 @@ TEST_F(RunActionsTest, PauseAnsweredNoThenYesStopsTheWaitForAnApplication) {
   const std::wstring base = AddBase(L"Учёт", L"Учёт", true);
   const std::wstring standIn = InstallStandin();
   const std::wstring nothing = L"ТипДействия=7";
-  RunAll({{L"Ничего", {nothing}},
-          {L"Программа",
-           {L"ТипДействия=2", L"ПутьДоПриложения=" + standIn,
-            L"ПараметрыЗапуска=\" enterprise /d\"" + base + L"\"\"", L"ОжидатьОкончания=1"}},
-          {L"Нет программы",
-           {L"ТипДействия=2", L"ПутьДоПриложения=" + InProgramFolder(L"нет.exe")}},
-          {L"Ничего 2", {nothing}},
-          {L"Ничего 3", {nothing}}});
+  RunAll(
+      {{L"Ничего", {nothing}},
+       {L"Программа",
+        {L"ТипДействия=2", L"ПутьДоПриложения=" + standIn,
+         L"ПараметрыЗапуска=\" enterprise /d\"" + base + L"\"\"", L"ОжидатьОкончания=1"}},
+       {L"Нет программы", {L"ТипДействия=2", L"ПутьДоПриложения=" + InProgramFolder(L"нет.exe")}},
+       {L"Ничего 2", {nothing}},
+       {L"Ничего 3", {nothing}}});
   ASSERT_TRUE(WaitForLine(L"Ожидание завершения")) << Describe(Log());
   ASSERT_NE(WaitForWindow(L"1С:Предприятие - Учёт"), nullptr);
 
@@ -192,8 +193,7 @@ TEST_F(RunActionsTest, PauseAnsweredNoThenYesStopsTheWaitForAnApplication) {
   box = AskToAbort();
   ASSERT_NE(box, nullptr);
   Answer(box, IDYES);
-  EXPECT_TRUE(WaitForTitle(form8_, L"Выполнение действий... 3/5 [ПРЕРВАНО]"))
-      << Narrow(Caption());
+  EXPECT_TRUE(WaitForTitle(form8_, L"Выполнение действий... 3/5 [ПРЕРВАНО]")) << Narrow(Caption());
   EXPECT_EQ(Log(), (std::vector<Row>{{0, L"Запуск приложения", -1},
                                      {1, L"Ожидание завершения", 24},
                                      {0, kAbortedByUser, 29}}))
@@ -202,6 +202,28 @@ TEST_F(RunActionsTest, PauseAnsweredNoThenYesStopsTheWaitForAnApplication) {
   EXPECT_TRUE(HasWindow(L"1С:Предприятие - Учёт"));
   EXPECT_EQ(JournalEvents(L"start").size(), 1u);
   Shot(L"aborted");
+  CloseRun();
+}
+
+// The wait for an application ends with the program, and the run goes on to its end.
+TEST_F(RunActionsTest, WaitForAnApplicationEndsWhenTheProgramEnds) {
+  Registry().UnregisterAllBases();
+  const std::wstring base = AddBase(L"Учёт", L"Учёт", true);
+  const std::wstring standIn = InstallStandin();
+  RunAll({{L"Программа",
+           {L"ТипДействия=2", L"ПутьДоПриложения=" + standIn,
+            L"ПараметрыЗапуска=\" enterprise /d\"" + base + L"\"\"", L"ОжидатьОкончания=1"}}});
+  ASSERT_TRUE(WaitForLine(L"Ожидание завершения")) << Describe(Log());
+  const HWND program = WaitForWindow(L"1С:Предприятие - Учёт");
+  ASSERT_NE(program, nullptr);
+  EXPECT_EQ(WindowText(form8_), kRunCaption);
+  ASSERT_TRUE(RequestClose(program));
+  ASSERT_TRUE(WaitForRunEnd());
+  EXPECT_EQ(Log(), (std::vector<Row>{{0, L"Запуск приложения", -1},
+                                     {1, L"Ожидание завершения", 24},
+                                     {0, kFinished, 26}}))
+      << Describe(Log());
+  EXPECT_EQ(Caption(), L"Выполнение действий... [ЗАВЕРШЕНО]");
   CloseRun();
 }
 
@@ -272,8 +294,8 @@ TEST_F(RunActionsTest, UserModeAndMonitorStartEveryBaseWithTheExactCommandLine) 
     }
   }
   for (const Row& row : Log()) EXPECT_EQ(row.text.find(L"Тайна"), std::wstring::npos);
-  for (const wchar_t* title :
-       {L"1С:Предприятие - Торговля", L"1С:Предприятие - Зарплата", L"Монитор пользователей - Торговля"})
+  for (const wchar_t* title : {L"1С:Предприятие - Торговля", L"1С:Предприятие - Зарплата",
+                               L"Монитор пользователей - Торговля"})
     EXPECT_NE(WaitForWindow(title), nullptr) << Narrow(title);
   Shot();
   CloseRun();
@@ -324,6 +346,29 @@ TEST_F(RunActionsTest, ConfiguratorRunSkipsABaseWithoutMdAndOpensAndClosesTheOth
   CloseRun();
 }
 
+// A registered 1C:Enterprise program that cannot be started: the wait for the Configurator's
+// window fails at once, and no Configurator of another base is tried.
+TEST_F(RunActionsTest, ConfiguratorThatDoesNotStartFailsTheWaitAtOnce) {
+  Registry().UnregisterAllBases();
+  const std::wstring store = AddBase(L"Склад", L"Склад", true);
+  const std::wstring other = AddBase(L"Филиал", L"Филиал", true);
+  ASSERT_TRUE(Registry().UnregisterPrograms());
+  ASSERT_TRUE(Registry().RegisterProgram(InProgramFolder(L"1C\\BIN\\1cv7.exe")));  // no such file
+  RunAll({{L"Конфигуратор",
+           {L"ТипДействия=0", L"Режим=1", L"ПутьДоКонфигурации=" + store + L"," + other}}});
+  ASSERT_TRUE(WaitForRunEnd());
+  EXPECT_EQ(Log(), (std::vector<Row>{{0, L"Поиск пути до 1С:Предприятие", 16},
+                                     {0, L"Запуск конфигуратора", 17},
+                                     {1, L"Проверка запущенных копий", 24},
+                                     {1, L"Выбор баз данных...", 24},
+                                     {1, L"Запуск (Склад)", 24},
+                                     {2, L"Ожидание загрузки конфигуратора", 25},
+                                     {2, L"Конфигуратор не найден", 28},
+                                     {0, kAbortedByErrors, 29}}))
+      << Describe(Log());
+  CloseRun();
+}
+
 // Two copy actions: masks with a sub-folder, a mask that matches nothing and a read-only target
 // file; then a source folder that does not exist. Failures of files do not stop the run.
 TEST_F(RunActionsTest, CopyingByMasksReportsWhatCouldNotBeCopiedAndGoesOn) {
@@ -371,8 +416,9 @@ TEST_F(RunActionsTest, AbortDuringCopyingStopsAfterTheFileInHand) {
   for (int i = 0; i < kFiles; ++i)
     ASSERT_TRUE(WriteBytes(source + L"f" + std::to_wstring(1000 + i) + L".dat", bytes));
 
-  RunAll({{L"Копия", {L"ТипДействия=1", L"ОткудаКопировать=" + source,
-                      L"КудаКопировать=" + target, L"Файлы=*.dat"}}});
+  RunAll({{L"Копия",
+           {L"ТипДействия=1", L"ОткудаКопировать=" + source, L"КудаКопировать=" + target,
+            L"Файлы=*.dat"}}});
   ASSERT_TRUE(WaitUntil([&] { return !FilesIn(target).empty(); }));
   const HWND box = AskToAbort();
   ASSERT_NE(box, nullptr) << "the copy ended before the question";

@@ -94,8 +94,8 @@ class FakeServices : public DispatchServices {
     events.push_back(L"configurator " + program);
     commandLines.push_back(parameters);
     const std::size_t open = parameters.find(L'"'), close = parameters.rfind(L'"');
-    return std::make_unique<Configurator>(*this,
-                                          configurators[parameters.substr(open + 1, close - open - 1)]);
+    return std::make_unique<Configurator>(
+        *this, configurators[parameters.substr(open + 1, close - open - 1)]);
   }
   void RunCopyAction(const ActionParams&, RunLog&) override { events.push_back(L"copy"); }
   void RunReportUpdate(const ActionParams&, RunLog&) override { events.push_back(L"reports"); }
@@ -315,8 +315,7 @@ TEST_F(DispatchTest, UserNameWithoutPasswordEndsInSlashPAndNoUserPassesNeither) 
   };
   for (const Case& c : cases) {
     world.commandLines.clear();
-    std::vector<std::wstring> lines = {L"ТипДействия=0", L"Режим=0",
-                                       L"ПутьДоКонфигурации=C:\\B\\"};
+    std::vector<std::wstring> lines = {L"ТипДействия=0", L"Режим=0", L"ПутьДоКонфигурации=C:\\B\\"};
     lines.insert(lines.end(), c.lines.begin(), c.lines.end());
     Run(lines);
     EXPECT_EQ(world.commandLines, (std::vector<std::wstring>{c.parameters}));
@@ -372,7 +371,8 @@ class ConfiguratorRunTest : public DispatchTest {
                                        L"ПутьДоАрхива=%ПУТЬ%%ИМЯ%_%ДАТА%.zip"};
     for (std::wstring& line : more) {
       const std::wstring key = ActionParams::KeyOf(line);
-      std::erase_if(lines, [&](const std::wstring& old) { return ActionParams::KeyOf(old) == key; });
+      std::erase_if(lines,
+                    [&](const std::wstring& old) { return ActionParams::KeyOf(old) == key; });
       lines.push_back(std::move(line));
     }
     return lines;
@@ -417,12 +417,11 @@ TEST_F(ConfiguratorRunTest, EveryBaseIsOpenedDrivenAndClosedAndABaseWithoutMdIsS
                               L"sleep 500",
                               L"close",
                           }));
-  EXPECT_EQ(world.expanded,
-            (std::vector<FakeServices::Expansion>{
-                {L"%ПУТЬ%", true, kNewCfgCaption},
-                {L"%БАЗЫ|D:\\New\\1cv7.md%", true, kBaseCaption},
-                {L"%ПУТЬ%%ИМЯ%_%ДАТА%.zip", true, kArchiveCaption},
-            }));
+  EXPECT_EQ(world.expanded, (std::vector<FakeServices::Expansion>{
+                                {L"%ПУТЬ%", true, kNewCfgCaption},
+                                {L"%БАЗЫ|D:\\New\\1cv7.md%", true, kBaseCaption},
+                                {L"%ПУТЬ%%ИМЯ%_%ДАТА%.zip", true, kArchiveCaption},
+                            }));
   EXPECT_EQ(world.commandLines,
             (std::vector<std::wstring>{L" config /d\"C:\\B1\\\" /nAdmin /ps3cret",
                                        L" config /d\"C:\\B3\\\" /nAdmin /ps3cret"}));
@@ -449,9 +448,13 @@ TEST_F(ConfiguratorRunTest, FailuresBeforeTheFirstBaseEndTheRunWithoutAConfigura
     std::wstring failure;
   };
   const Case cases[] = {
-      {"Configurator open", [](FakeServices& w) { w.configuratorOpen = true; }, {},
+      {"Configurator open",
+       [](FakeServices& w) { w.configuratorOpen = true; },
+       {},
        kCloseConfigurators},
-      {"no new configuration", [](FakeServices& w) { w.expansions[L"%ПУТЬ%"] = L""; }, {},
+      {"no new configuration",
+       [](FakeServices& w) { w.expansions[L"%ПУТЬ%"] = L""; },
+       {},
        kNoNewCfg},
       {"new configuration missing",
        [](FakeServices& w) { w.expansions[L"%ПУТЬ%"] = L"D:\\Old\\1cv7.md"; },
@@ -504,9 +507,7 @@ TEST_F(ConfiguratorRunTest, AFatalStepOrAnAbortLeavesTheLoopAndTheConfiguratorOp
   const Case cases[] = {
       {"no main window", {L"window", {}}, {L"configurator", L"main"}},
       {"backup fails", {L"backup", {}}, {L"configurator", L"main", L"sleep", L"backup"}},
-      {"update fails",
-       {L"update", {}},
-       {L"configurator", L"main", L"sleep", L"backup", L"update"}},
+      {"update fails", {L"update", {}}, {L"configurator", L"main", L"sleep", L"backup", L"update"}},
       {"aborted while closing",
        {L"", [this] { control.SetState(RunState::Aborted); }},
        {L"configurator", L"main", L"sleep", L"backup", L"update", L"sleep", L"close"}},
@@ -519,7 +520,8 @@ TEST_F(ConfiguratorRunTest, AFatalStepOrAnAbortLeavesTheLoopAndTheConfiguratorOp
     const auto first = std::find(world.events.begin(), world.events.end(), L"current C:\\B1\\");
     ASSERT_NE(first, world.events.end());
     std::vector<std::wstring> got;
-    for (auto it = first + 1; it != world.events.end(); ++it) got.push_back(it->substr(0, it->find(L' ')));
+    for (auto it = first + 1; it != world.events.end(); ++it)
+      got.push_back(it->substr(0, it->find(L' ')));
     EXPECT_EQ(got, c.eventsOfFirst);
     EXPECT_EQ(control.State(), RunState::Aborted);
     EXPECT_EQ(world.commandLines.size(), 1u);  // C:\B3\ is never started
@@ -552,9 +554,9 @@ TEST_F(DispatchTest, ApplicationStartsWithItsParametersAndWaitsOnlyWhenAsked) {
     EXPECT_EQ(Lines(), c.lines);
     EXPECT_EQ(world.events, c.events);
     EXPECT_EQ(world.commandLines, (std::vector<std::wstring>{L""}));
-    EXPECT_EQ(world.expanded, (std::vector<FakeServices::Expansion>{
-                                  {L"%ПУТЬ%app.exe", true, kApplicationCaption},
-                                  {L" /f %ФАЙЛ%", true, kParametersCaption}}));
+    EXPECT_EQ(world.expanded,
+              (std::vector<FakeServices::Expansion>{{L"%ПУТЬ%app.exe", true, kApplicationCaption},
+                                                    {L" /f %ФАЙЛ%", true, kParametersCaption}}));
   }
 }
 

@@ -60,8 +60,8 @@ class WinConfiguratorSession : public ConfiguratorSession {
 
  private:
   BaseRun RunOf(const ConfiguratorBase& base) const {
-    return BaseRun{mainWindow_,         process_.Get(),        base.path,
-                   base.title,          base.archivePattern,   base.newConfiguration};
+    return BaseRun{mainWindow_, process_.Get(),      base.path,
+                   base.title,  base.archivePattern, base.newConfiguration};
   }
 
   ProcessHandle process_;
