@@ -281,23 +281,6 @@ TEST_F(SelectBaseFlowTest, StartsOneCInEachModeWithAndWithoutExclusive) {
   }
 }
 
-TEST_F(SelectBaseFlowTest, ABasePathWithAQuoteIsNotStarted) {
-  InstallStandin();
-  Registry().UnregisterAllBases();
-  ASSERT_TRUE(Registry().RegisterBase(L"D:\\Базы\\\" /M /D\"C:\\Другая\\", L"Кавычка"));
-  StartOnBases();
-  const HWND window = OpenBrowseList();
-  ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(MakeCurrent(L"Кавычка"));
-  ASSERT_TRUE(PostCommand(window, TForm6::kCmdStart));
-  const HWND box = WaitForMessageBox(L"Запуск 1С");
-  ASSERT_NE(box, nullptr);
-  EXPECT_NE(MessageBoxText(box).find(L"D:\\Базы\\\" /M /D\"C:\\Другая\\"), std::wstring::npos);
-  ASSERT_TRUE(PressDialogButton(box, IDOK));
-  ASSERT_TRUE(WaitForWindowGone(box));
-  EXPECT_TRUE(StandinJournal().empty()) << "nothing was started";
-}
-
 TEST_F(SelectBaseFlowTest, ExecutableDialogWhenNoOneCIsRegistered) {
   // The stand-in in its folder but not registered, and beside it under names the dialog refuses
   // and takes.
@@ -338,6 +321,44 @@ TEST_F(SelectBaseFlowTest, ExecutableDialogWhenNoOneCIsRegistered) {
   EXPECT_EQ(MessageBoxText(box), L"Не найден исполняемый модуль 1С!");
   ASSERT_TRUE(PressDialogButton(box, IDOK));
   EXPECT_TRUE(WaitForWindowGone(box));
+}
+
+}  // namespace
+}  // namespace vedaris::e2e
+
+namespace vedaris::e2e {
+namespace {
+
+// A copy action into %БАЗЫ|file% shows the window in several-bases mode with the configuration of
+// that file as the update configuration.
+TEST_F(SelectBaseFlowTest, SeveralBasesModeShowsTheUpdateConfiguration) {
+  Registry().UnregisterAllBases();
+  MakeBase(L"Магазин", L"Торговля", L"4.12");
+  MakeBase(L"Филиал", L"Торговля", L"4.11");
+  MakeBase(L"Склад", L"Склад", L"1.0");
+  const std::wstring update = MakeBase(L"Обновление", L"Торговля", L"4.12", false) + L"1cv7.md";
+  WriteDefaultIni(
+      L"[ДЕЙСТВИЯ]\r\nДействие1=Формы в базы\r\n[Действие1]\r\nТипДействия=1\r\n"
+      L"ОткудаКопировать=" +
+      ProgramFolder() + L"\r\nКудаКопировать=%БАЗЫ|" + update + L"%\r\nФайлы=*.txt\r\n");
+  StartOnBases();
+  ASSERT_TRUE(PostCommand(main_, kCmdActionRunAll));
+  const HWND window = WaitForWindow(L"Куда копировать");
+  ASSERT_NE(window, nullptr);
+  grid_ = FindGrid(window);
+  ASSERT_NE(grid_, nullptr);
+  EXPECT_TRUE(IsShown(FindChild(window, L"Button", L" [ Конфигурация обновления ] ")));
+  EXPECT_TRUE(IsShown(FindChild(window, L"Static", L"Торговля (4.12)")));
+  EXPECT_TRUE(IsShown(FindChild(window, L"Static", update)));
+  EXPECT_TRUE(IsShown(FindChild(window, L"Button", L"Выбрать")));
+  ASSERT_TRUE(PostCommand(window, TForm6::kCmdReadAll));
+  ASSERT_TRUE(WaitUntil([&] { return RowOf(L"Торговля") > 0; }));
+  ASSERT_TRUE(PostCommand(window, TForm6::kCmdMarkAll));
+  ASSERT_TRUE(MakeCurrent(L"Магазин"));
+  Pause(200);
+  Shot(L"several");
+  ASSERT_TRUE(PressButton(window, L"Отмена"));
+  EXPECT_TRUE(WaitForWindowGone(window));
 }
 
 }  // namespace

@@ -388,5 +388,54 @@ TEST_F(WizardTest, MaskButtonsAddChangeAndDeleteThroughThePrompt) {
   EXPECT_EQ(SavedSection(L"Действие1").at(3), L"Файлы=*.htm,*.*,*.MXL");
 }
 
+// ---- The template picker opened from a template button: a double click picks -----------------
+
+TEST_F(WizardTest, TemplatePickerInsertsTheTempTemplateOnDoubleClick) {
+  Start(kCopyIni);
+  HWND wizard = Open(kCmdActionInsert, kNewCaption);
+  ASSERT_NE(wizard, nullptr);
+  ASSERT_TRUE(Click(FindChild(wizard, L"Button", L"Копировать файлы")));
+  ASSERT_TRUE(Press(wizard, L"Далее >"));
+  ASSERT_TRUE(OnPage(wizard, L"Копирование файлов"));
+  HWND from = Shown(wizard, L"Edit").at(0);
+  ASSERT_EQ(WindowText(from), L"%ПУТЬ%");
+  const HWND templateButton = RowButtons(from).at(1);
+
+  SendMessageW(from, EM_SETSEL, 0, 0);
+  ASSERT_TRUE(Click(templateButton));
+  HWND picker = WaitForWindow(L"Шаблоны");
+  ASSERT_NE(picker, nullptr);
+  HWND items = FindChild(picker, L"ListBox");
+  constexpr int kTempItem = 7;
+  ASSERT_EQ(ListItemText(items, kTempItem), L"Каталог временных файлов");
+  ASSERT_TRUE(ClickListItem(items, kTempItem));
+  ASSERT_TRUE(WaitUntil([&] { return ListSelection(items) == kTempItem; }));
+  Pause(200);
+  Shot(L"picker");
+  // The second press of a double click, where the first one was.
+  const RECT rect = ListItemRect(items, kTempItem);
+  const LPARAM at = MAKELPARAM(rect.left + 40, (rect.top + rect.bottom) / 2);
+  PostMessageW(items, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+  PostMessageW(items, WM_LBUTTONUP, 0, at);
+  ASSERT_TRUE(WaitForWindowGone(picker));
+  EXPECT_TRUE(WaitUntil([&] { return WindowText(from) == L"%TEMP%%ПУТЬ%"; }))
+      << Narrow(WindowText(from));
+
+  // The file item opens the filter editor.
+  ASSERT_TRUE(Click(templateButton));
+  picker = WaitForWindow(L"Шаблоны");
+  ASSERT_NE(picker, nullptr);
+  items = FindChild(picker, L"ListBox");
+  constexpr int kFileItem = 14;
+  ASSERT_EQ(ListItemText(items, kFileItem), L"Диалог выбора файла");
+  ASSERT_TRUE(ClickListItem(items, kFileItem));
+  ASSERT_TRUE(WaitUntil([&] { return ListSelection(items) == kFileItem; }));
+  ASSERT_TRUE(PressButton(picker, L"Вставить"));
+  const HWND filters = WaitForWindow(L"Настройка фильтров");
+  ASSERT_NE(filters, nullptr);
+  Pause(200);
+  Shot(L"filter-editor");
+}
+
 }  // namespace
 }  // namespace vedaris::e2e

@@ -32,6 +32,13 @@ ui::CommandSpec ToolButtonSetup(const wchar_t* hint, int image, bool enabled, in
   return button;
 }
 
+// A static text that never wraps into a second line its height would hide.
+void OneLine(ui::Label& label, DWORD ellipsis) {
+  const LONG_PTR style = GetWindowLongPtrW(label.Handle(), GWL_STYLE);
+  SetWindowLongPtrW(label.Handle(), GWL_STYLE,
+                    (style & ~static_cast<LONG_PTR>(SS_TYPEMASK)) | SS_LEFTNOWORDWRAP | ellipsis);
+}
+
 bool FileExists(const std::wstring& path) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -156,14 +163,19 @@ TForm6::TForm6(ui::Form* owner, Registry& registry)
 
   GroupBox1.Create(*this, {0, 0, 641, 50}, L" [ Конфигурация обновления ] ");
   GroupBox1.SetAlign(ui::Align::Bottom);
-  Label1.Create(GroupBox1, {8, 16, 118, 13}, L"Наименование (релиз):");
-  lName.Create(GroupBox1, {130, 16, 500, 13}, L"");
-  Label2.Create(GroupBox1, {8, 31, 118, 13}, L"Путь:");
-  lPath.Create(GroupBox1, {130, 31, 500, 13}, L"");
+  Label1.Create(GroupBox1, {8, 16, 132, 13}, L"Наименование (релиз):");
+  lName.Create(GroupBox1, {142, 16, 490, 13}, L"");
+  Label2.Create(GroupBox1, {8, 31, 132, 13}, L"Путь:");
+  lPath.Create(GroupBox1, {142, 31, 490, 13}, L"");
   for (ui::Label* label : {&lName, &lPath}) {
     label->SetFontStyle(true);
     label->SetColor(RGB(0, 0, 128));
   }
+  // One line each: a long name ends in "...", a long path keeps its file name.
+  OneLine(Label1, 0);
+  OneLine(Label2, 0);
+  OneLine(lName, SS_ENDELLIPSIS);
+  OneLine(lPath, SS_PATHELLIPSIS);
   GroupBox1.SetVisible(false);
 
   List.Create(*this, {0, 30, 641, 300});
