@@ -85,5 +85,29 @@ TEST_F(GridTest, OutsideReadersSeeCellsAndRow) {
   EXPECT_EQ(clicks_, 1);
 }
 
+// In its other reading mode the grid gives what its last painting wrote: every text a cell's
+// drawer wrote, rows out of view empty; the cells' own texts come back afterwards.
+TEST_F(GridTest, OutsideReadersSeeWhatWasPainted) {
+  grid_.onDrawCell = [](const DrawCellArgs& args) {
+    Grid::DrawCellText(args, args.rect.left, args.rect.top, L"r" + std::to_wstring(args.row));
+    if (args.row == 2 && args.column == 0) Grid::DrawCellText(args, args.rect.left, 0, L"ещё");
+  };
+  const HWND grid = grid_.Handle();
+  InvalidateRect(grid, nullptr, FALSE);
+  UpdateWindow(grid);
+  auto read = [&] {
+    std::wstring text(8192, L'\0');
+    text.resize(SendMessageW(grid, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data())));
+    return text;
+  };
+  const UINT shownMessage = RegisterWindowMessageW(L"Vedaris.Grid.ShownText");
+  EXPECT_EQ(SendMessageW(grid, shownMessage, 1, 0), 0);
+  const std::wstring shown = read();
+  EXPECT_EQ(shown.substr(0, 27), L"r0\tr0\nr1\tr1\nr2\vещё\tr2\nr3\tr3");
+  EXPECT_EQ(shown.substr(shown.size() - 2), L"\n\t") << "row 100 is out of view";
+  EXPECT_EQ(SendMessageW(grid, shownMessage, 0, 0), 1);
+  EXPECT_EQ(read().substr(0, 13), L"Наименование\t");
+}
+
 }  // namespace
 }  // namespace vedaris::ui
