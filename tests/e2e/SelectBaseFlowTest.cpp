@@ -279,6 +279,10 @@ TEST_F(SelectBaseFlowTest, StartsOneCInEachModeWithAndWithoutExclusive) {
     EXPECT_EQ(journal[before].Field(L"cmdline"),
               L"\"" + exe + L"\"" + c.parameters + folder + L"\"");
   }
+  // The mode list dropped down, for a look at its pictures.
+  SendMessageTimeoutW(combo, CB_SHOWDROPDOWN, TRUE, 0, SMTO_ABORTIFHUNG, 2000, nullptr);
+  Pause(200);
+  Shot(L"modes");
 }
 
 TEST_F(SelectBaseFlowTest, ExecutableDialogWhenNoOneCIsRegistered) {
