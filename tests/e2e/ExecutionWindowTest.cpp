@@ -99,7 +99,9 @@ class RemoteTree {
         lines.push_back({depth, L"<не прочитано>", -1, false});
         return;
       }
-      lines.push_back({depth, text, query.iImage, query.lParam == 1});
+      // No picture reads as -1, however the control keeps it.
+      lines.push_back(
+          {depth, text, query.iImage == I_IMAGENONE ? -1 : query.iImage, query.lParam == 1});
       Read(Next(TVGN_CHILD, item), depth + 1, lines);
     }
   }

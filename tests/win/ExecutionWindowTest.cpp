@@ -112,7 +112,9 @@ void ReadItems(HWND tree, HTREEITEM item, int depth, std::vector<Shown>& lines) 
     query.pszText = text;
     query.cchTextMax = 256;
     TreeView_GetItem(tree, &query);
-    lines.push_back({depth, text, query.iImage, query.lParam == 1});
+    // No picture reads as -1, however the control keeps it.
+    const int image = query.iImage == I_IMAGENONE ? -1 : query.iImage;
+    lines.push_back({depth, text, image, query.lParam == 1});
     ReadItems(tree, TreeView_GetChild(tree, item), depth + 1, lines);
   }
 }
