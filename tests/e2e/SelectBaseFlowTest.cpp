@@ -126,6 +126,17 @@ TEST_F(SelectBaseFlowTest, BrowseListGroupsTheReadBasesAndMarksMissingFiles) {
            shown[7][0] == L"Магазин" && shown[2][0] == L"Базовая";
   })) << Narrow(WindowText(grid_));
   Shot(L"browse");
+
+  // On a heading row the commands of a base are off, the start of 1C:Enterprise among them.
+  const HWND toolBar = FindChild(window, L"ToolbarWindow32");
+  const HWND combo = FindChild(window, L"ComboBox");
+  ASSERT_TRUE(SelectGridRow(grid_, 6));  // "Торговля"
+  EXPECT_TRUE(WaitUntil([&] { return !ToolButtonEnabled(toolBar, TForm6::kCmdStart); }));
+  EXPECT_FALSE(ToolButtonEnabled(toolBar, TForm6::kCmdReadOne));
+  EXPECT_FALSE(IsEnabled(combo));
+  ASSERT_TRUE(SelectGridRow(grid_, 7));  // "Магазин"
+  EXPECT_TRUE(WaitUntil([&] { return ToolButtonEnabled(toolBar, TForm6::kCmdStart); }));
+  EXPECT_TRUE(IsEnabled(combo));
   ASSERT_TRUE(PressButton(window, L"Закрыть"));
   EXPECT_TRUE(WaitForWindowGone(window));
 }
