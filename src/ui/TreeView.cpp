@@ -31,8 +31,9 @@ TreeView::Item TreeView::Add(Item parent, std::wstring_view text, int image, LPA
   insert.hInsertAfter = TVI_LAST;
   insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM;
   insert.item.pszText = copy.data();
-  insert.item.iImage = image;
-  insert.item.iSelectedImage = image;
+  // -1 is the control's "ask the parent" value: no picture is I_IMAGENONE.
+  insert.item.iImage = image < 0 ? I_IMAGENONE : image;
+  insert.item.iSelectedImage = insert.item.iImage;
   insert.item.lParam = data;
   return reinterpret_cast<Item>(
       SendMessageW(hwnd_, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
@@ -83,7 +84,7 @@ int TreeView::ItemImage(Item item) const {
   query.mask = TVIF_IMAGE;
   query.hItem = item;
   if (!item || !SendMessageW(hwnd_, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&query))) return -1;
-  return query.iImage;
+  return query.iImage == I_IMAGENONE ? -1 : query.iImage;
 }
 
 LPARAM TreeView::Data(Item item) const {
