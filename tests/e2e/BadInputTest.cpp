@@ -265,6 +265,28 @@ class BadInputTest : public ProgramTest {
     ReportUpdate update;
     EXPECT_EQ(LoadReportList(files, folder, update), report_text::kEmptyList);
     EXPECT_TRUE(update.reports.empty());
+
+    // A run of a report update from that folder ends with the same failure, without the dialog.
+    WriteDefaultIni(
+        L"[ДЕЙСТВИЯ]\r\nДействие1=Отчеты\r\n[Действие1]\r\nТипДействия=3\r\n"
+        L"ПутьДоКонфигурации=%БАЗЫ%\r\nПутьДоОбновлений=" +
+        folder + L"\r\n");
+    StartMain();
+    ASSERT_TRUE(ClickListItem(FindChild(main_, L"ListBox"), 0));
+    ASSERT_TRUE(PostCommand(main_, kCmdActionRun));
+    const HWND run = WaitForWindow(L"Выполнение действий... [ПРЕРВАНО]", TitleMatch::kExact, 30000);
+    ASSERT_NE(run, nullptr) << "выполнение не закончилось";
+    EXPECT_FALSE(HasWindow(report_text::kDialogCaption));
+    std::vector<std::wstring> log;
+    for (const TreeItem& item : TreeItems(FindChild(run, L"SysTreeView32")))
+      log.push_back(std::to_wstring(item.level) + L" " + item.text);
+    EXPECT_EQ(log, (std::vector<std::wstring>{
+                       L"0 Обновление отчетов", L"1 Определение списка отчетов",
+                       L"2 Список отчетов пуст", L"0 Выполнение прервано из-за ошибок!"}));
+    Shot(L"log");
+    ASSERT_TRUE(PressButton(run, L"Закрыть"));
+    EXPECT_TRUE(WaitForWindowGone(run));
+    EXPECT_TRUE(WaitUntil([&] { return IsShown(main_); }));
   }
 
   HWND main_ = nullptr;

@@ -190,6 +190,8 @@ class TornSaveTest : public ProgramTest {
       ASSERT_TRUE(WriteBytes(lanes_[i].SettingsPath(), original_));
   }
 
+  // The unfinished copies that kills left beside the settings files. Anything else new in a
+  // folder is a failure: a save writes nothing but its copy beside the file.
   int Leftovers() const {
     int count = 0;
     for (const Lane& lane : lanes_) {
@@ -198,8 +200,11 @@ class TornSaveTest : public ProgramTest {
       if (search == INVALID_HANDLE_VALUE) continue;
       do {
         const std::wstring name = found.cFileName;
-        if (name != L"." && name != L".." && name != L"default.ini" && name != L"vedaris.exe")
-          ++count;
+        if (name == L"." || name == L".." || name == L"default.ini" || name == L"vedaris.exe")
+          continue;
+        ++count;
+        EXPECT_TRUE(name.starts_with(L"default.ini.") && name.ends_with(L".tmp"))
+            << "лишний файл " << Narrow(lane.folder + name);
       } while (FindNextFileW(search, &found));
       FindClose(search);
     }
