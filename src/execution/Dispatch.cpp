@@ -1,6 +1,8 @@
 #include "execution/Dispatch.h"
 
 #include "bases/StartOneC.h"
+
+#include "bases/StartOneC.h"
 #include "execution/LaunchParams.h"
 
 namespace vedaris {
@@ -38,6 +40,12 @@ std::vector<std::wstring> ChooseBases(const ActionParams& action, DispatchServic
   return ChosenBases(text, expanded);
 }
 
+// A base folder with a double quote would end the quoted /d argument early and hand the rest of
+// the path to 1C:Enterprise as further words: such a base is never started.
+std::wstring UnquotableBaseFailure(const std::wstring& base) {
+  return L"Путь к базе содержит двойную кавычку, запуск невозможен: " + base;
+}
+
 // The parameter text of one base. It carries the password: it goes to the start and nowhere else.
 std::wstring ParametersFor(OneCMode mode, const ActionParams& action, const std::wstring& base) {
   return OneCParameters(mode, base, action.Value(L"Пользователь"), action.Value(L"Пароль"));
@@ -58,6 +66,10 @@ void StartUserModeOrMonitor(const ActionParams& action, RunLog& log, DispatchSer
   // The programs run on their own: a start that fails is not reported, and nothing is watched.
   for (const std::wstring& base : bases) {
     log.AddStepLine(1, L"Запуск (" + services.BaseTitle(base) + L")");
+    if (!CanQuoteBasePath(base)) {
+      log.ReportFailure(2, UnquotableBaseFailure(base), false);
+      continue;
+    }
     services.StartProgram(program, ParametersFor(mode, action, base));
   }
 }
@@ -131,6 +143,11 @@ void RunConfigurator(const ActionParams& action, RunLog& log, DispatchServices& 
     base.path = path;
     base.title = services.BaseTitle(path);
     log.AddStepLine(1, L"Запуск (" + base.title + L")");
+    if (!CanQuoteBasePath(path)) {
+      log.ReportFailure(2, UnquotableBaseFailure(path), false);
+      log.ProcessMessages();
+      continue;
+    }
     std::unique_ptr<ConfiguratorSession> configurator =
         services.StartConfigurator(program, ParametersFor(OneCMode::Configurator, action, path));
     log.AddStepLine(2, kWaitConfigurator);

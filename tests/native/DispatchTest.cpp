@@ -429,6 +429,34 @@ TEST_F(ConfiguratorRunTest, EveryBaseIsOpenedDrivenAndClosedAndABaseWithoutMdIsS
   EXPECT_EQ(control.State(), RunState::Running);
 }
 
+// A double quote in a base folder would end the quoted /d argument and pass the rest of the path
+// as further words to 1C:Enterprise; such a base gets a failure line and the others still run.
+TEST_F(ConfiguratorRunTest, BaseFolderWithAQuoteIsNeverStartedInAnyMode) {
+  const std::wstring quoted = L"C:\\B\" /d\"C:\\Чужая\\";
+  world.files.insert(quoted + L"1cv7.md");
+  world.titles[quoted] = L"Кавычка";
+  world.expansions[L"%БАЗЫ|D:\\New\\1cv7.md%"] = L"\"C:\\B\"\" /d\"\"C:\\Чужая\\\",C:\\B3\\";
+  world.expansions[L"%БАЗЫ|%"] = world.expansions[L"%БАЗЫ|D:\\New\\1cv7.md%"];
+  const Line refused{2, L"Путь к базе содержит двойную кавычку, запуск невозможен: " + quoted, kFail};
+  struct Case {
+    const wchar_t* mode;
+    const wchar_t* keyword;
+  };
+  for (const Case& c : {Case{L"Режим=1", L" config /d\""}, Case{L"Режим=0", L" enterprise /d\""}}) {
+    model.Reset();
+    control.SetState(RunState::Running);
+    world.commandLines.clear();
+    Run(Action({c.mode}));
+    const std::vector<Line> lines = Lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), Line{1, L"Запуск (Кавычка)", 24}), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), refused), lines.end()) << c.mode;
+    EXPECT_EQ(world.commandLines,
+              (std::vector<std::wstring>{std::wstring(c.keyword) + L"C:\\B3\\\" /nAdmin /ps3cret"}))
+        << c.mode;
+    EXPECT_EQ(control.State(), RunState::Running);
+  }
+}
+
 TEST_F(ConfiguratorRunTest, NoBackupAndNoUpdateAskForNeitherFile) {
   world.expansions[L"%БАЗЫ|%"] = L"C:\\B1\\";
   Run(Action({L"РежимОбъединения=0", L"РежимСохранения=", L"Пользователь="}));
