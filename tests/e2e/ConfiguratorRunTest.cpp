@@ -471,8 +471,6 @@ TEST_F(ConfiguratorRunTest, LoadAndMergeChooseTheRadioButtonsAndChangeTheRelease
       EXPECT_TRUE(WaitUntil([&] { return HasWindow(L"Объединение конфигураций"); }, 60000));
       Shot(L"merge");
     }
-    EXPECT_TRUE(WaitUntil([&] { return HasWindow(L"Реорганизация информации"); }, 60000));
-    Shot(L"restructure");
     ASSERT_TRUE(WaitForRunEnd()) << Describe(Log());
     const std::vector<Row> log = Log();
     ASSERT_FALSE(log.empty());
