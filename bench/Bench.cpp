@@ -143,7 +143,9 @@ std::string FigureJson(const Figure& figure) {
             ", \"ratio\": null, \"runs\": 0, \"status\": \"not measured yet\", ";
   }
   json += "\"what\": " + JsonString(figure.what) + ", \"target\": " + JsonString(figure.target);
-  if (figure.measured) json += std::string(", \"met\": ") + (figure.Met() ? "true" : "false");
+  if (figure.measured && !figure.target.empty()) {
+    json += std::string(", \"met\": ") + (figure.Met() ? "true" : "false");
+  }
   if (!figure.note.empty()) json += ", \"note\": " + JsonString(figure.note);
   return json + "}";
 }

@@ -9,6 +9,7 @@
 #include "platform/DataProtection.h"
 #include "platform/Files.h"
 #include "tools/fixtures/MdFixture.h"
+#include "tools/onec/portable/OnecJournal.h"
 
 namespace vedaris::bench {
 
@@ -33,23 +34,7 @@ std::string Narrow(const std::wstring& text) {
   return out;
 }
 
-std::string Utf8(const std::wstring& text) {
-  std::string out;
-  for (wchar_t c : text) {
-    const auto code = static_cast<std::uint32_t>(c);
-    if (code < 0x80) {
-      out += static_cast<char>(code);
-    } else if (code < 0x800) {
-      out += static_cast<char>(0xC0 | (code >> 6));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (code >> 12));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
-  return out;
-}
+std::string Utf8(const std::wstring& text) { return onec::ToUtf8(text); }
 
 std::vector<Action> BenchActions(int count) {
   std::vector<Action> actions;

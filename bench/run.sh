@@ -19,7 +19,8 @@ scripts/install-deps.sh || exit 1
 build() {  # build DIR TARGETS... ; the configure arguments come in CONFIGURE
   local dir=$1
   shift
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEDARIS_TESTS=OFF -DVEDARIS_BENCH=ON \
+  cmake -S . -B "$dir" -G Ninja --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release -DVEDARIS_TESTS=OFF \
+    -DVEDARIS_BENCH=ON \
     "${configure[@]}" >/dev/null || return 1
   cmake --build "$dir" -j "$jobs" --target "$@" >/dev/null || {
     cmake --build "$dir" --target "$@" 2>&1 | tail -30

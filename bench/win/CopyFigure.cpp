@@ -128,7 +128,8 @@ void FigureCopyAgainstXcopy(Env& env) {
         for (const std::wstring& target : theirs) DeleteTree(fs, target);
         return TimeMs([&] {
           for (const std::wstring& target : theirs) {
-            xcopyCode |= RunQuietly(xcopy + target + L"\" /E /I /Q /Y");
+            // No final backslash before the closing quote: it would escape the quote.
+            xcopyCode |= RunQuietly(xcopy + target.substr(0, target.size() - 1) + L"\" /E /I /Q /Y");
           }
         });
       });

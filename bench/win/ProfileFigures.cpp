@@ -156,15 +156,27 @@ void FigureSaveAgainstProfile(Env& env) {
   double oursAt100 = 0;
   for (int count : {100, 300, 1000}) {
     const std::vector<Action> actions = BenchActions(count);
-    const Samples samples = Alternate(
-        env.runs,
-        [&] {
-          return TimeMs([&] {
-            Settings settings(env.files, env.protection);
-            settings.Save(actions, oursPath);
-          });
-        },
-        [&] { return TimeMs([&] { ProfileSave(actions, referencePath, env.protection); }); });
+    auto ours = [&] {
+      return TimeMs([&] {
+        Settings settings(env.files, env.protection);
+        settings.Save(actions, oursPath);
+      });
+    };
+    auto reference = [&] {
+      return TimeMs([&] { ProfileSave(actions, referencePath, env.protection); });
+    };
+    // The reference rewrites the whole file at every key: at 1,000 actions one run takes minutes,
+    // so it runs once there, between runs of ours, warmed up by the smaller sizes.
+    Samples samples;
+    if (count < 1000) {
+      samples = Alternate(env.runs, ours, reference);
+    } else {
+      ours();
+      for (int run = 0; run < env.runs; ++run) {
+        samples.ours.push_back(ours());
+        if (run == env.runs / 2) samples.reference.push_back(reference());
+      }
+    }
     const std::string n = std::to_string(count);
     Figure figure = TimeFigure(count == 1000 ? "P2" + env.idSuffix : "P2." + n + env.idSuffix,
                                "save " + n + " actions x 14 keys vs WritePrivateProfileStringW "
@@ -182,6 +194,10 @@ void FigureSaveAgainstProfile(Env& env) {
       std::snprintf(growth, sizeof(growth),
                     "ours at 1,000 is %.1f x ours at 100 (10 is linear)", figure.ours / oursAt100);
       figure.note = growth;
+      figure.runs = env.runs;
+      figure.note += "; the reference ran once (" + std::to_string(static_cast<int>(
+                         figure.reference / 1000)) + " s), ours " + std::to_string(env.runs) +
+                     " times";
     }
     if (!same) {
       figure.note += std::string(figure.note.empty() ? "" : "; ") +
