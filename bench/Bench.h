@@ -88,9 +88,4 @@ class HeapPeak {
 void* HeapAllocate(std::size_t size);  // null when the system has no memory left
 void HeapFree(void* block);
 
-// A run that cannot go on: the message names what failed; the figure is reported as not measured.
-struct BenchFailure {
-  std::string message;
-};
-
 }  // namespace vedaris::bench
