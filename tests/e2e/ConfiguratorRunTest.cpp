@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "app/win/MainCommands.h"
-#include "core/Text.h"
 #include "bases/win/TForm6.h"
+#include "core/Text.h"
 #include "driver/Driver.h"
 #include "platform/win/DataProtection.h"
 #include "tools/fixtures/MdFixture.h"
@@ -49,8 +49,12 @@ std::string Describe(const std::vector<Row>& rows) {
   return text;
 }
 
-Row Step(const std::wstring& text) { return {1, text, 24}; }
-Row SubStep(const std::wstring& text) { return {2, text, 25}; }
+Row Step(const std::wstring& text) {
+  return {1, text, 24};
+}
+Row SubStep(const std::wstring& text) {
+  return {2, text, 25};
+}
 const Row kFinished = {0, L"Выполнение завершено", 26};
 
 // The lines every Configurator run starts with.
@@ -135,7 +139,8 @@ class ConfiguratorRunTest : public ProgramTest {
 
   std::vector<Row> Log() const {
     std::vector<Row> rows;
-    for (const TreeItem& item : TreeItems(tree_)) rows.push_back({item.level, item.text, item.image});
+    for (const TreeItem& item : TreeItems(tree_))
+      rows.push_back({item.level, item.text, item.image});
     return rows;
   }
   bool HasLine(const std::wstring& text) const {
@@ -184,8 +189,8 @@ class ConfiguratorRunTest : public ProgramTest {
         if (item.text == name) return true;
       return false;
     };
-    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE,
-                                 WindowProcessId(dialog));
+    HANDLE process =
+        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, WindowProcessId(dialog));
     if (!process) return false;
     const std::size_t size = (folder.size() + 1) * sizeof(wchar_t);
     void* remote = VirtualAllocEx(process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
@@ -356,12 +361,19 @@ struct BackupCase {
 
 TEST_F(ConfiguratorRunTest, UnloadAndSaveWriteTheFileWithTheArchivePasswordOnlyInItsBoxes) {
   const std::vector<BackupCase> cases = {
-      {"unload_with_password_and_users", true, true, true, false,
-       {L"data/1cv7.md", L"data/SC1.DBF", L"data/notes.txt", L"data/users.usr",
-        L"data/Отчёт 1.txt", L"unload.txt"}},
-      {"unload_without_password_over_a_file", true, false, false, true,
-       {L"data/1cv7.md", L"data/SC1.DBF", L"data/notes.txt", L"data/Отчёт 1.txt",
+      {"unload_with_password_and_users",
+       true,
+       true,
+       true,
+       false,
+       {L"data/1cv7.md", L"data/SC1.DBF", L"data/notes.txt", L"data/users.usr", L"data/Отчёт 1.txt",
         L"unload.txt"}},
+      {"unload_without_password_over_a_file",
+       true,
+       false,
+       false,
+       true,
+       {L"data/1cv7.md", L"data/SC1.DBF", L"data/notes.txt", L"data/Отчёт 1.txt", L"unload.txt"}},
       {"save_over_an_archive", false, false, false, true, {L"SC1.DBF"}},
   };
   for (const BackupCase& c : cases) {

@@ -81,8 +81,9 @@ bool MainWindow::Create(int show) {
   if (!window) return false;
   session_.mainWindow = window;
   const std::wstring info = std::wstring(ModeWord(mode_)) + L"\r\n" + session_.baseDir;
+  // Room for a base path that wraps over a few lines.
   CreateWindowExW(0, L"STATIC", info.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 12, 12,
-                  700, 40, window, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kInfoText)),
+                  700, 88, window, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kInfoText)),
                   GetModuleHandleW(nullptr), nullptr);
   ShowWindow(window, show);
   UpdateWindow(window);

@@ -100,7 +100,9 @@ namespace {
 
 DialogTemplate ProgressLayout(const std::wstring& title) {
   DialogTemplate layout(title, 220, 50);
-  layout.Add(DialogTemplate::kStatic, L"", kTextId, SS_LEFT | SS_NOPREFIX, 8, 8, 204, 10);
+  // One line: a long path loses its middle, never the file name at its end.
+  layout.Add(DialogTemplate::kStatic, L"", kTextId,
+             SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_PATHELLIPSIS, 8, 8, 204, 10);
   layout.Add(PROGRESS_CLASSW, L"", kProgressId, WS_BORDER, 8, 24, 204, 12);
   return layout;
 }

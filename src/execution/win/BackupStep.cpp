@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kSaveData = 1;
 constexpr int kUnloadData = 2;
-constexpr DWORD kLookPassMs = 100;
 
 constexpr const wchar_t* kMessageTitle = L"Конфигуратор";
 constexpr const wchar_t* kSaveDialogTitle = L"Сохранение данных";
@@ -107,8 +106,8 @@ bool SaveData(const ActionParams& params, const BaseRun& base, RunLog& log) {
   // half second: a slow Configurator asks later, and a failed write complains only at its end.
   ConfiguratorMessages messages;
   if (const HWND complaint = messages.WithoutYes()) return Fail(log, MessageFirstLine(complaint));
-  if (!LookWhile(log, base.process, [] { return FindWindowTitled(kSaveProgressTitle) != nullptr; }))
-    return false;
+  const auto saving = [] { return FindWindowTitled(kSaveProgressTitle) != nullptr; };
+  if (!WaitWhile(log, saving, base.process)) return false;
   HWND complaint = nullptr;
   const HWND closing = LookUntil(log, base.process, [&]() -> HWND {
     if (const HWND done = FindTopWindowContaining(kSaveDialogTitle, dialog)) return done;
@@ -234,29 +233,14 @@ std::vector<std::wstring> SaveMasks(const std::wstring& files) {
 }
 
 HWND LookUntil(RunLog& log, HANDLE process, const std::function<HWND()>& find) {
-  HWND window = find();
-  while (!window) {
-    if (log.PausePoint()) return nullptr;
-    log.ProcessMessages();
-    if (WaitForProcessOrMessage(process, kLookPassMs) == ProcessWait::Ended) {
-      // The window may have come just before the end.
-      window = find();
-      if (window) break;
-      log.ReportFailure(2, kConfiguratorLostFailure, true);
-      return nullptr;
-    }
-    window = find();
-  }
+  HWND window = nullptr;
+  const auto missing = [&] { return (window = find()) == nullptr; };
+  if (!WaitWhile(log, missing, process)) return nullptr;
+  if (window) return window;
+  // The process ended; the window may have come just before the end.
+  window = find();
+  if (!window) log.ReportFailure(2, kConfiguratorLostFailure, true);
   return window;
-}
-
-bool LookWhile(RunLog& log, HANDLE process, const std::function<bool()>& exists) {
-  while (exists()) {
-    if (log.PausePoint()) return false;
-    log.ProcessMessages();
-    if (WaitForProcessOrMessage(process, kLookPassMs) == ProcessWait::Ended) break;
-  }
-  return true;
 }
 
 std::wstring MessageFirstLine(HWND message) {

@@ -49,16 +49,10 @@ bool RunBackupStep(const ActionParams& params, const BaseRun& base, RunLog& log)
 // comma.
 std::vector<std::wstring> SaveMasks(const std::wstring& files);
 
-// The steps' own look-again loops, beside the toolbox's waits. Each pass runs the pause point,
-// serves the window messages and sleeps on the Configurator's process and the message queue for
-// up to 100 ms.
-//
-// Looks until `find` gives a window. None after an abort (no line), or after
-// "Конфигуратор не найден" (fatal) when the process ends first.
+// Looks until `find` gives a window, with the pause point, the window messages and a sleep on the
+// Configurator's process and the message queue of up to 100 ms each pass (WaitWhile). None after
+// an abort (no line), or after "Конфигуратор не найден" (fatal) when the process ends first.
 HWND LookUntil(RunLog& log, HANDLE process, const std::function<HWND()>& find);
-// Looks while `exists` holds. False after an abort; the end of the process ends the loop too (its
-// windows are gone with it, and the next wait reports it).
-bool LookWhile(RunLog& log, HANDLE process, const std::function<bool()>& exists);
 
 // The first line of a Configurator message box: its second static text up to the line feed.
 std::wstring MessageFirstLine(HWND message);

@@ -36,14 +36,65 @@ bool WaitForProcessEnd(RunLog& log, HANDLE process) {
   }
 }
 
-bool WaitWhile(RunLog& log, const std::function<bool()>& condition) {
+namespace {
+
+// Window events of any process seen by this thread's hooks. The hooks run on the thread that set
+// them, inside its message retrieval, so a plain counter per thread is enough.
+thread_local unsigned windowEvents = 0;
+
+void CALLBACK CountWindowEvent(HWINEVENTHOOK, DWORD, HWND, LONG object, LONG child, DWORD,
+                               DWORD) {
+  if (object == OBJID_WINDOW && child == CHILDID_SELF) ++windowEvents;
+}
+
+HWINEVENTHOOK HookWindowEvents(DWORD first, DWORD last) {
+  return SetWinEventHook(first, last, nullptr, CountWindowEvent, 0, 0,
+                         WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+}
+
+}  // namespace
+
+WindowWatch::WindowWatch() {
+  // Created, destroyed, shown, hidden; and renamed, for a window whose title comes later.
+  hooks_[0] = HookWindowEvents(EVENT_OBJECT_CREATE, EVENT_OBJECT_HIDE);
+  if (hooks_[0]) hooks_[1] = HookWindowEvents(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE);
+  seenEvents_ = windowEvents;
+}
+
+WindowWatch::~WindowWatch() {
+  for (void* hook : hooks_) {
+    if (hook) UnhookWinEvent(static_cast<HWINEVENTHOOK>(hook));
+  }
+}
+
+ProcessWait WindowWatch::Sleep(HANDLE process) {
+  const bool changed = seenEvents_ != windowEvents;
+  seenEvents_ = windowEvents;
+  const DWORD milliseconds = changed ? kSettleMs : LookInterval();
+  if (!process) {
+    MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    return ProcessWait::TimedOut;
+  }
+  return WaitForProcessOrMessage(process, milliseconds);
+}
+
+bool WaitWhile(RunLog& log, const std::function<bool()>& condition, HANDLE process) {
+  WindowWatch watch;
   while (condition()) {
     if (log.PausePoint()) return false;
     log.ProcessMessages();
-    MsgWaitForMultipleObjectsEx(0, nullptr, WinMessagePump::kIdleWaitMs, QS_ALLINPUT,
-                                MWMO_INPUTAVAILABLE);
+    if (watch.Sleep(process) == ProcessWait::Ended) break;
   }
   return true;
+}
+
+void PauseServingMessages(RunLog& log, DWORD milliseconds) {
+  const ULONGLONG end = GetTickCount64() + milliseconds;
+  for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
+    MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(end - now), QS_ALLINPUT,
+                                MWMO_INPUTAVAILABLE);
+    log.ProcessMessages();
+  }
 }
 
 }  // namespace vedaris

@@ -38,10 +38,46 @@ ProcessWait WaitForProcessOrMessage(HANDLE process, DWORD milliseconds);
 // after each. True when the process has ended (or none was started), false after an abort.
 bool WaitForProcessEnd(RunLog& log, HANDLE process);
 
+// Wakes the waits that look for another program's windows when a window somewhere appears,
+// disappears or is renamed, so a window is seen within milliseconds of its appearance instead of at
+// the next look. While one lives, the thread's out-of-context window-event hooks are in place; the
+// events arrive as messages, so a sleep on the message queue ends with them. Where the system
+// gives no hooks, the waits look more often instead (LookInterval).
+class WindowWatch {
+ public:
+  WindowWatch();
+  ~WindowWatch();
+  WindowWatch(const WindowWatch&) = delete;
+  WindowWatch& operator=(const WindowWatch&) = delete;
+
+  bool Hooked() const { return hooks_[0] != nullptr; }
+  // Sleeps on the process (none for nullptr) and the message queue until either wakes, at most
+  // until the next look is due. Right after a window event the next look comes soon, since a
+  // window that is going away is hidden first and destroyed a moment later.
+  ProcessWait Sleep(HANDLE process);
+  // The longest sleep between two looks: with the hooks a look only catches what they missed.
+  DWORD LookInterval() const { return Hooked() ? kHookedLookMs : kPolledLookMs; }
+
+  static constexpr DWORD kHookedLookMs = 100;
+  static constexpr DWORD kPolledLookMs = 15;
+  static constexpr DWORD kSettleMs = 5;
+
+ private:
+  void* hooks_[2] = {};  // HWINEVENTHOOK
+  unsigned seenEvents_ = 0;
+};
+
 // A step's "look again" loop (while the Configurator's progress window exists, until its closing
 // message appears): while `condition` holds, a pause point, the window messages and a sleep on the
-// message queue of at most 100 ms, so the loop never spins. True once the condition no longer
-// holds, false after an abort.
-bool WaitWhile(RunLog& log, const std::function<bool()>& condition);
+// message queue until a window event or the next look (WindowWatch), so the loop never spins.
+// True once the condition no longer holds, false after an abort. Given a process (the
+// Configurator whose window is looked at), the sleep wakes at its end too and the loop ends with it
+// (its windows are gone with it): true then.
+bool WaitWhile(RunLog& log, const std::function<bool()>& condition, HANDLE process = nullptr);
+
+// A fixed pause of a step (the time the Configurator is given before a control is filled or the
+// next command goes out) that keeps serving the window messages, so a click on the execution
+// window is answered at once. It always lasts its full time.
+void PauseServingMessages(RunLog& log, DWORD milliseconds);
 
 }  // namespace vedaris

@@ -1,6 +1,7 @@
 #include "execution/win/UpdateStep.h"
 
 #include "execution/win/ConfiguratorToolbox.h"
+#include "execution/win/MessagePump.h"
 
 namespace vedaris {
 
@@ -59,7 +60,8 @@ Outcome LoadChanges(const BaseRun& base, RunLog& log) {
       WaitForWindowTitled(log, kMessageTitle, kLoadQuestionTimeoutSeconds, base.process);
   if (log.PausePoint() || !question) return Outcome::Stopped;
   PressYesButton(question);
-  LookWhile(log, base.process, [] { return WindowTitledExists(kMessageTitle); });
+  const auto messageShown = [] { return WindowTitledExists(kMessageTitle); };
+  WaitWhile(log, messageShown, base.process);
   Sleep(300);
   return log.Aborted() ? Outcome::Stopped : Outcome::Changed;
 }
@@ -108,7 +110,8 @@ Outcome Merge(const ActionParams& params, const BaseRun& base, RunLog& log) {
   const HWND merging =
       WaitForWindowTitled(log, kMergeTitle, kMergeWindowTimeoutSeconds, base.process);
   if (log.PausePoint() || !merging) return Outcome::Stopped;
-  LookWhile(log, base.process, [] { return WindowTitledExists(kMergeTitle); });
+  const auto mergeShown = [] { return WindowTitledExists(kMergeTitle); };
+  WaitWhile(log, mergeShown, base.process);
   return log.PausePoint() ? Outcome::Stopped : Outcome::Changed;
 }
 
