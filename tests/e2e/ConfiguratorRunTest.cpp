@@ -389,6 +389,8 @@ TEST_F(ConfiguratorRunTest, UnloadAndSaveWriteTheFileWithTheArchivePasswordOnlyI
       ASSERT_TRUE(WriteBytes(archive, "old archive"));
     }
     InstallStandin();
+    // The unload slow enough to be seen beside the execution window.
+    if (c.unload) SetStandinFaults(L"delay.unload=1500");
 
     const std::wstring secret = SystemDataProtection().Protect(kMarkerPassword);
     std::wstring lines = L"ТипДействия=0\r\nРежим=1\r\nПутьДоКонфигурации=" + base +
@@ -401,6 +403,10 @@ TEST_F(ConfiguratorRunTest, UnloadAndSaveWriteTheFileWithTheArchivePasswordOnlyI
     lines += L"ПутьДоАрхива=" + archives + L"%ИМЯ%.zip\r\n";
     ASSERT_NO_FATAL_FAILURE(Start(lines));
     ASSERT_NO_FATAL_FAILURE(RunAll());
+    if (c.unload) {
+      EXPECT_TRUE(WaitUntil([&] { return HasWindow(L"Выгрузка..."); }, 60000));
+      Shot(L"unloading");
+    }
     ASSERT_TRUE(WaitForRunEnd()) << Describe(Log());
 
     std::vector<Row> expected = RunStart(true);
