@@ -2,8 +2,9 @@
 // the bases chosen in the selection window into archives named after them, in a folder chosen
 // once), unloading with and without an archive password, saving over an existing archive, and
 // loading or merging a new configuration with the merge window's radio buttons chosen by the
-// action, after which the base's release, read again, is the one its configuration now has.
-// What goes wrong in the Configurator is ConfiguratorFaultsTest's.
+// action, after which the base's release, read again, is the one its configuration now has; and
+// a Configurator that ends while its restructuring is awaited, leaving the base as it was. The
+// other ways the Configurator goes wrong are ConfiguratorFaultsTest's.
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -509,6 +510,52 @@ TEST_F(ConfiguratorRunTest, LoadAndMergeChooseTheRadioButtonsAndChangeTheRelease
     CloseRun();
     EXPECT_EQ(ReleaseReadAgain(base), c.release);
   }
+}
+
+// The Configurator ends (closed by its user) while the run waits for its restructuring window,
+// which never came: the wait ends with the process, not with a time-out, and the base keeps its
+// configuration (the loaded one was only waiting to be saved).
+TEST_F(ConfiguratorRunTest,
+       ConfiguratorEndingWhileRestructuringIsAwaitedKeepsTheBasesConfiguration) {
+  Registry().UnregisterAllBases();
+  const std::wstring base = AddBase(L"Альфа", L"4.12");
+  const std::string md = ReadBytes(base + L"1cv7.md").value_or("");
+  const std::wstring update = InProgramFolder(L"Новая\\");
+  fixtures::MdFile newer;
+  newer.release = L"4.13";
+  fixtures::MakeBaseFolder(std::filesystem::path(update), newer);
+  InstallStandin();
+  SetStandinFaults(L"dialog_never_comes=restructure");
+  ASSERT_NO_FATAL_FAILURE(Start(L"ТипДействия=0\r\nРежим=1\r\nПутьДоКонфигурации=" + base +
+                                L"\r\nРежимОбъединения=1\r\nПутьДоНовойКонфигурации=" + update +
+                                L"\r\n"));
+  ASSERT_NO_FATAL_FAILURE(RunAll());
+  ASSERT_TRUE(WaitUntil([&] { return !Events(L"withheld").empty(); }, kRunDeadlineMs))
+      << Describe(Log());
+  Pause(1000);
+  EXPECT_EQ(WindowText(form8_), kRunCaption) << "the run waits on";
+  Shot(L"waiting");
+  const HWND configurator = WaitForWindow(L"Конфигуратор - Альфа");
+  ASSERT_NE(configurator, nullptr);
+  ASSERT_TRUE(RequestClose(configurator));
+  // Ended by the process's end: a third of the 60 s that a time-out of this wait would take is
+  // plenty (and only tells the two apart).
+  ASSERT_TRUE(WaitUntil([&] { return WindowText(form8_).ends_with(L" [ПРЕРВАНО]"); }, 20000))
+      << Describe(Log());
+  std::vector<Row> log = Log();
+  ASSERT_GE(log.size(), 3u) << Describe(log);
+  EXPECT_EQ(std::vector<Row>(log.end() - 3, log.end()),
+            (std::vector<Row>{SubStep(L"Сохранение конфигурации"),
+                              {2, L"Конфигуратор не найден", 28},
+                              {0, L"Выполнение прервано из-за ошибок!", 29}}))
+      << Describe(log);
+  EXPECT_EQ(WindowText(form8_), L"Выполнение действий... [ПРЕРВАНО]");
+  const std::vector<onec::JournalLine> closes = Events(L"close");
+  ASSERT_EQ(closes.size(), 1u);
+  EXPECT_EQ(closes[0].Field(L"pending"), L"discarded");
+  EXPECT_TRUE(Events(L"configuration.replaced").empty());
+  EXPECT_EQ(ReadBytes(base + L"1cv7.md").value_or(""), md) << "the base's configuration changed";
+  CloseRun();
 }
 
 }  // namespace
