@@ -15,6 +15,7 @@
 
 #include "app/win/MainCommands.h"
 #include "driver/Driver.h"
+#include "platform/win/DataProtection.h"
 #include "tools/fixtures/MdFixture.h"
 
 namespace vedaris::e2e {
@@ -50,6 +51,12 @@ struct Action {
   std::wstring name;
   std::vector<std::wstring> lines;
 };
+
+// The marker password as a saved settings file holds it: protected, so that the only clear copy
+// a run may make is the command line of 1C:Enterprise.
+std::wstring ProtectedMarker() {
+  return SystemDataProtection().Protect(kMarkerPassword);
+}
 
 // A settings file as the program writes one.
 std::wstring Ini(const std::vector<Action>& actions) {
@@ -257,7 +264,7 @@ TEST_F(RunActionsTest, UserModeAndMonitorStartEveryBaseWithTheExactCommandLine) 
   const std::wstring standIn = InstallStandin();
   RunAll({{L"Пользователи",
            {L"ТипДействия=0", L"Режим=0", L"ПутьДоКонфигурации=" + trade + L",\"" + salary + L"\"",
-            L"Пользователь=Иванов", L"Пароль=Тайна 7"}},
+            L"Пользователь=Иванов", L"Пароль=" + ProtectedMarker()}},
           {L"Монитор", {L"ТипДействия=0", L"Режим=2", L"ПутьДоКонфигурации=" + trade}}});
   ASSERT_TRUE(WaitForRunEnd());
   EXPECT_EQ(Log(), (std::vector<Row>{{0, L"Поиск пути до 1С:Предприятие", 16},
@@ -293,10 +300,11 @@ TEST_F(RunActionsTest, UserModeAndMonitorStartEveryBaseWithTheExactCommandLine) 
       EXPECT_EQ(line.Field(L"password"), L"set");
     }
   }
-  for (const Row& row : Log()) EXPECT_EQ(row.text.find(L"Тайна"), std::wstring::npos);
   for (const wchar_t* title : {L"1С:Предприятие - Торговля", L"1С:Предприятие - Зарплата",
                                L"Монитор пользователей - Торговля"})
     EXPECT_NE(WaitForWindow(title), nullptr) << Narrow(title);
+  // Neither the log nor any window, file or journal line but the command lines holds it.
+  ExpectNoSecretLeft(kMarkerPassword);
   Shot();
   CloseRun();
 }
@@ -313,7 +321,7 @@ TEST_F(RunActionsTest, ConfiguratorRunSkipsABaseWithoutMdAndOpensAndClosesTheOth
   InstallStandin();
   RunAll({{L"Сохранение",
            {L"ТипДействия=0", L"Режим=1", L"ПутьДоКонфигурации=" + empty + L"," + store,
-            L"Пользователь=Admin", L"Пароль=Секрет1", L"РежимСохранения=1", L"Файлы=*.dbf",
+            L"Пользователь=Admin", L"Пароль=" + ProtectedMarker(), L"РежимСохранения=1", L"Файлы=*.dbf",
             L"ПутьДоАрхива=" + archives + L"%ИМЯ%.zip"}}});
   ASSERT_TRUE(WaitForRunEnd(60000)) << Describe(Log());
   EXPECT_EQ(Log(), (std::vector<Row>{{0, L"Поиск пути до 1С:Предприятие", 16},
@@ -342,7 +350,7 @@ TEST_F(RunActionsTest, ConfiguratorRunSkipsABaseWithoutMdAndOpensAndClosesTheOth
   EXPECT_EQ(JournalEvents(L"close").size(), 1u);
   EXPECT_EQ(JournalEvents(L"exit").size(), 1u);
   EXPECT_FALSE(HasWindow(L"Конфигуратор - Склад"));
-  for (const Row& row : Log()) EXPECT_EQ(row.text.find(L"Секрет1"), std::wstring::npos);
+  ExpectNoSecretLeft(kMarkerPassword);
   CloseRun();
 }
 
