@@ -1,0 +1,715 @@
+// The Configurator misbehaving under a Configurator run of the real program: the stand-in's
+// fault plan ends its process at each step of saving, unloading, loading, merging and
+// restructuring, shows a complaint instead of a question, refuses a merge, offers a menu item
+// without a command, or keeps a dialog from coming (then the test closes the Configurator, or the
+// user aborts). Every case runs over two bases and ends with its line soon after the fault, in
+// the run state the fault calls for, with the execution window still answering and closing by
+// "Закрыть", and without the password anywhere it does not belong.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/win/MainCommands.h"
+#include "driver/Driver.h"
+#include "platform/win/DataProtection.h"
+#include "tools/fixtures/MdFixture.h"
+
+namespace vedaris::e2e {
+namespace {
+
+constexpr const wchar_t* kRunCaption = L"Выполнение действий...";
+constexpr const wchar_t* kFirstConfigurator = L"Конфигуратор - Учёт";
+
+// Between the fault and its line the program has a pause of half a second at most and a look at
+// the Configurator's process every half second; this only tells a cut-short wait from one that
+// ran to one of its own time-outs (60 and 600 s) or hung. The figures are printed.
+constexpr ULONGLONG kGenerousMs = 10000;
+// Long enough for two Configurator runs of the stand-in under Wine.
+constexpr DWORD kRunDeadlineMs = 90000;
+
+// One line of the execution log as the window shows it.
+struct Row {
+  int level;
+  std::wstring text;
+  int image;
+  bool operator==(const Row&) const = default;
+};
+
+std::string Describe(const std::vector<Row>& rows) {
+  std::string text;
+  for (const Row& row : rows)
+    text += "\n  " + std::string(2 * row.level, ' ') + Narrow(row.text) + " [" +
+            std::to_string(row.image) + "]";
+  return text;
+}
+
+Row Step(const std::wstring& text) {
+  return {1, text, 24};
+}
+Row SubStep(const std::wstring& text) {
+  return {2, text, 25};
+}
+Row Failure(const std::wstring& text) {
+  return {2, text, 28};
+}
+
+const Row kLost = Failure(L"Конфигуратор не найден");
+const Row kAbortedByErrors = {0, L"Выполнение прервано из-за ошибок!", 29};
+const Row kAbortedByUser = {0, L"Выполнение прервано пользователем", 29};
+const Row kFinished = {0, L"Выполнение завершено", 26};
+
+// What the Configurator run is asked to do on each base.
+enum class Work { kSave, kUnload, kLoad, kMerge, kSaveAndLoad };
+
+// How the fault comes to an end.
+enum class Ending {
+  kByItself,            // the stand-in crashes or answers wrongly on its own
+  kConfiguratorClosed,  // the test closes the waiting Configurator, as a user would
+  kUserAbort,           // the user aborts the waiting run
+};
+
+struct FaultCase {
+  const char* label;
+  std::wstring plan;  // the stand-in's fault plan
+  Work work;
+  Ending ending;
+  // The journal event that marks the fault. With a Configurator closed or an abort it says only
+  // that the fault was met; the moment is then the process's end or the abort.
+  std::wstring faultEvent;
+  std::optional<Row> before;           // the log line right before `line` (none: it varies)
+  Row line;                            // the line that answers the fault
+  Row last;                            // the run's final line
+  bool configuratorStays;              // the first base's Configurator is still open after the run
+  std::vector<std::wstring> archives;  // the archive folder afterwards
+};
+
+void PrintTo(const FaultCase& c, std::ostream* out) {
+  *out << c.label;
+}
+
+// "YYYY-MM-DD hh:mm:ss.mmm" (UTC) of the journal, in milliseconds of the system clock.
+std::optional<ULONGLONG> JournalMs(const std::wstring& time) {
+  SYSTEMTIME st{};
+  int year, month, day, hour, minute, second, ms;
+  if (std::swscanf(time.c_str(), L"%d-%d-%d %d:%d:%d.%d", &year, &month, &day, &hour, &minute,
+                   &second, &ms) != 7)
+    return std::nullopt;
+  st.wYear = static_cast<WORD>(year);
+  st.wMonth = static_cast<WORD>(month);
+  st.wDay = static_cast<WORD>(day);
+  st.wHour = static_cast<WORD>(hour);
+  st.wMinute = static_cast<WORD>(minute);
+  st.wSecond = static_cast<WORD>(second);
+  st.wMilliseconds = static_cast<WORD>(ms);
+  FILETIME ft;
+  if (!SystemTimeToFileTime(&st, &ft)) return std::nullopt;
+  return ((static_cast<ULONGLONG>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime) / 10000;
+}
+
+ULONGLONG NowMs() {
+  FILETIME ft;
+  GetSystemTimeAsFileTime(&ft);
+  return ((static_cast<ULONGLONG>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime) / 10000;
+}
+
+std::vector<std::wstring> FilesIn(const std::wstring& folder) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((folder + L"*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(data.cFileName);
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class ConfiguratorFaultsTest : public ProgramTest, public ::testing::WithParamInterface<FaultCase> {
+ protected:
+  // Two registered bases with their configuration and a data file, the archive folder, a new
+  // configuration, the stand-in with the case's fault plan, and the action over both bases.
+  void Prepare(const FaultCase& c) {
+    Registry().UnregisterAllBases();
+    first_ = AddBase(L"Учёт");
+    second_ = AddBase(L"Склад");
+    firstMd_ = ReadBytes(first_ + L"1cv7.md").value_or("");
+    archives_ = InProgramFolder(L"Архивы\\");
+    ASSERT_TRUE(MakeFolders(archives_));
+    update_ = InProgramFolder(L"Новая\\");
+    fixtures::MdFile newer;
+    newer.release = L"4.13";
+    fixtures::MakeBaseFolder(std::filesystem::path(update_), newer);
+    InstallStandin();
+    SetStandinFaults(c.plan);
+
+    // The passwords are kept as the program keeps them: protected.
+    const std::wstring password = SystemDataProtection().Protect(kMarkerPassword);
+    std::wstring lines = L"ТипДействия=0\r\nРежим=1\r\nПутьДоКонфигурации=" + first_ + L"," +
+                         second_ + L"\r\nПользователь=Админ\r\nПароль=" + password + L"\r\n";
+    const std::wstring save =
+        L"РежимСохранения=1\r\nФайлы=*.dbf\r\nПутьДоАрхива=" + archives_ + L"%ИМЯ%.zip\r\n";
+    const std::wstring load = L"РежимОбъединения=1\r\nПутьДоНовойКонфигурации=" + update_ + L"\r\n";
+    switch (c.work) {
+      case Work::kSave:
+        lines += save;
+        break;
+      case Work::kSaveAndLoad:
+        lines += save + load;
+        break;
+      case Work::kUnload:
+        lines += L"РежимСохранения=2\r\nСписокПользователей=1\r\nПарольНаАрхив=" + password +
+                 L"\r\nПутьДоАрхива=" + archives_ + L"%ИМЯ%.zip\r\n";
+        break;
+      case Work::kLoad:
+        lines += load;
+        break;
+      case Work::kMerge:
+        lines += L"РежимОбъединения=2\r\nПутьДоНовойКонфигурации=" + update_ +
+                 L"\r\nПриоритетКонфигурации=1\r\nМетодОбъединения=0\r\n";
+        break;
+    }
+    WriteDefaultIni(L"[ДЕЙСТВИЯ]\r\nДействие1=Конфигуратор\r\n[Действие1]\r\n" + lines);
+  }
+
+  std::wstring AddBase(const std::wstring& title) {
+    const std::wstring folder = InProgramFolder(L"Базы\\" + title + L"\\");
+    fixtures::MakeBaseFolder(std::filesystem::path(folder), fixtures::MdFile{});
+    EXPECT_TRUE(WriteBytes(folder + L"SC1.DBF", "table"));
+    EXPECT_TRUE(Registry().RegisterBase(folder, title));
+    return folder;
+  }
+
+  void RunAll() {
+    StartProgram();
+    main_ = WaitForMainWindow();
+    ASSERT_NE(main_, nullptr);
+    ASSERT_TRUE(PostCommand(main_, kCmdActionRunAll));
+    form8_ = WaitForWindow(kRunCaption, TitleMatch::kPrefix);
+    ASSERT_NE(form8_, nullptr);
+    tree_ = FindChild(form8_, L"SysTreeView32");
+    ASSERT_NE(tree_, nullptr);
+  }
+
+  std::vector<Row> Log() const {
+    std::vector<Row> rows;
+    for (const TreeItem& item : TreeItems(tree_))
+      rows.push_back({item.level, item.text, item.image});
+    return rows;
+  }
+  bool HasRow(const Row& row) const {
+    const std::vector<Row> rows = Log();
+    return std::find(rows.begin(), rows.end(), row) != rows.end();
+  }
+  bool RunOver() const {
+    const std::wstring caption = WindowText(form8_);
+    return caption.ends_with(L" [ЗАВЕРШЕНО]") || caption.ends_with(L" [ПРЕРВАНО]");
+  }
+
+  // The first journal line of the event (a menu question only when it found no command).
+  std::optional<onec::JournalLine> FirstEvent(const std::wstring& event) const {
+    for (const onec::JournalLine& line : StandinJournal())
+      if (line.event == event && (event != L"menu.ask" || line.Field(L"id") == L"0")) return line;
+    return std::nullopt;
+  }
+  std::size_t CountEvents(const std::wstring& event) const {
+    std::size_t count = 0;
+    for (const onec::JournalLine& line : StandinJournal()) count += line.event == event;
+    return count;
+  }
+
+  // The moment the Configurator's process ended or the user aborted, once the fault has been met
+  // and the program is found waiting on it.
+  std::optional<ULONGLONG> EndTheWait(const FaultCase& c) {
+    if (!WaitUntil([&] { return FirstEvent(c.faultEvent).has_value(); }, kRunDeadlineMs)) {
+      ADD_FAILURE() << "the stand-in never met the fault " << Narrow(c.faultEvent);
+      return std::nullopt;
+    }
+    // The program waits with no time-out of its own here: still running, no failure written,
+    // and its window answers.
+    Pause(1000);
+    EXPECT_EQ(WindowText(form8_), kRunCaption);
+    EXPECT_EQ(WindowText(FindChild(form8_, L"Button")), L"Отмена");
+    for (const Row& row : Log()) EXPECT_NE(row.image, 28) << Describe(Log());
+    Shot(L"waiting");
+
+    if (c.ending == Ending::kConfiguratorClosed) {
+      const HWND configurator = WaitForWindow(kFirstConfigurator);
+      EXPECT_NE(configurator, nullptr);
+      // Its close while one of its dialogs is open ends the process at once, as a close from
+      // the task manager's list would.
+      if (!configurator || !PostMessageW(configurator, WM_CLOSE, 0, 0)) return std::nullopt;
+      if (!WaitUntil([&] { return FirstEvent(L"exit").has_value(); })) {
+        ADD_FAILURE() << "the Configurator did not end on its close";
+        return std::nullopt;
+      }
+      return JournalMs(FirstEvent(L"exit")->time);
+    }
+    EXPECT_TRUE(PressButton(form8_, L"Отмена"));
+    const HWND box = WaitForMessageBox(L"Выполнение");
+    EXPECT_NE(box, nullptr);
+    if (!box) return std::nullopt;
+    const ULONGLONG answered = NowMs();
+    EXPECT_TRUE(PressDialogButton(box, IDYES));
+    return answered;
+  }
+
+  HWND main_ = nullptr;
+  HWND form8_ = nullptr;
+  HWND tree_ = nullptr;
+  std::wstring first_, second_, archives_, update_;
+  std::string firstMd_;
+};
+
+TEST_P(ConfiguratorFaultsTest, EndsWithItsLineAndLeavesTheProgramAnswering) {
+  const FaultCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Prepare(c));
+  ASSERT_NO_FATAL_FAILURE(RunAll());
+
+  std::optional<ULONGLONG> faultMs;
+  if (c.ending != Ending::kByItself) faultMs = EndTheWait(c);
+  // Taken when a look at the log has found the line: the log is read through the program's
+  // memory, which takes a while, so the figure is an upper bound.
+  ULONGLONG seenMs = 0;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (!HasRow(c.line)) return false;
+        seenMs = NowMs();
+        return true;
+      },
+      kRunDeadlineMs))
+      << "no line " << Narrow(c.line.text) << Describe(Log());
+  if (c.ending == Ending::kByItself) {
+    const std::optional<onec::JournalLine> fault = FirstEvent(c.faultEvent);
+    ASSERT_TRUE(fault.has_value()) << "no " << Narrow(c.faultEvent) << " in the journal";
+    faultMs = JournalMs(fault->time);
+  }
+  ASSERT_TRUE(faultMs.has_value());
+  const long long latencyMs = static_cast<long long>(seenMs) - static_cast<long long>(*faultMs);
+  std::printf("[ fault    ] %s: line %lld ms after the fault\n", c.label, latencyMs);
+  RecordProperty("fault_to_line_ms", std::to_string(latencyMs));
+  EXPECT_LT(latencyMs, static_cast<long long>(kGenerousMs));
+
+  ASSERT_TRUE(WaitUntil([&] { return RunOver(); }, kRunDeadlineMs)) << Describe(Log());
+  const std::vector<Row> log = Log();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), c.last) << Describe(log);
+  const auto at = std::find(log.begin(), log.end(), c.line);
+  ASSERT_NE(at, log.end());
+  if (c.before) {
+    ASSERT_NE(at, log.begin());
+    EXPECT_EQ(*(at - 1), *c.before) << Describe(log);
+  }
+  if (c.last == kAbortedByErrors) {
+    EXPECT_EQ(log[log.size() - 2], c.line) << "the fatal failure ends the run" << Describe(log);
+  }
+  const bool finished = c.last == kFinished;
+  EXPECT_EQ(WindowText(form8_),
+            std::wstring(kRunCaption) + (finished ? L" [ЗАВЕРШЕНО]" : L" [ПРЕРВАНО]"));
+  // A fatal failure or an abort leaves the second base alone; otherwise both are handled and
+  // closed by the run.
+  EXPECT_EQ(CountEvents(L"start"), finished ? 2u : 1u);
+  EXPECT_EQ(HasWindow(kFirstConfigurator), c.configuratorStays);
+  EXPECT_EQ(ReadBytes(first_ + L"1cv7.md").value_or(""), firstMd_)
+      << "the base's configuration changed";
+  EXPECT_EQ(FilesIn(archives_), c.archives);
+  if (c.ending == Ending::kUserAbort) {
+    // Nothing more is asked of the Configurator after the abort.
+    const std::vector<onec::JournalLine> journal = StandinJournal();
+    ASSERT_FALSE(journal.empty());
+    EXPECT_EQ(journal.back().event, c.faultEvent);
+  }
+
+  std::wstring logText;
+  for (const Row& row : log) logText += row.text + L"\n";
+  ExpectNoSecretLeft(kMarkerPassword, {{L"журнал выполнения", logText}});
+  Shot();
+
+  // Still answering after the fault: "Закрыть" ends the window and the main window comes back.
+  ASSERT_TRUE(WaitUntil([&] { return WindowText(FindChild(form8_, L"Button")) == L"Закрыть"; }));
+  ASSERT_TRUE(PressButton(form8_, L"Закрыть"));
+  EXPECT_TRUE(WaitForWindowGone(form8_));
+  EXPECT_TRUE(WaitUntil([&] { return IsShown(main_); }));
+}
+
+const Row kSaveStep = Step(L"Сохранение данных (Учёт)");
+const Row kSaving = SubStep(L"Сохранения данных");
+const Row kUnloadStep = Step(L"Выгрузка данных (Учёт)");
+const Row kUnloading = SubStep(L"Выгрузка данных");
+const Row kLoadStep = Step(L"Загрузка изменений (Учёт)");
+const Row kMergeStep = Step(L"Объединение (Учёт)");
+const Row kAnalysis = SubStep(L"Анализ изменений");
+const Row kSaveConfiguration = SubStep(L"Сохранение конфигурации");
+
+const FaultCase kCases[] = {
+    // The Configurator's process ends at a step.
+    {"crash_at_start",
+     L"crash_at=start",
+     Work::kSave,
+     Ending::kByItself,
+     L"crash",
+     SubStep(L"Ожидание загрузки конфигуратора"),
+     kLost,
+     kAbortedByErrors,
+     false,
+     {}},
+    {"crash_at_menu",
+     L"crash_at=menu",
+     Work::kSave,
+     Ending::kByItself,
+     L"crash",
+     kSaveStep,
+     kLost,
+     kAbortedByErrors,
+     false,
+     {}},
+    {"crash_at_save",
+     L"crash_at=save",
+     Work::kSave,
+     Ending::kByItself,
+     L"crash",
+     kSaving,
+     kLost,
+     kAbortedByErrors,
+     false,
+     {}},
+    {"crash_at_unload",
+     L"crash_at=unload",
+     Work::kUnload,
+     Ending::kByItself,
+     L"crash",
+     kUnloading,
+     kLost,
+     kAbortedByErrors,
+     false,
+     {}},
+    {"crash_at_load",
+     L"crash_at=load",
+     Work::kLoad,
+     Ending::kByItself,
+     L"crash",
+     kLoadStep,
+     kLost,
+     kAbortedByErrors,
+     false,
+     {}},
+    {"crash_at_analysis",
+     L"crash_at=analysis",
+     Work::kMerge,
+     Ending::kByItself,
+     L"crash",
+     kAnalysis,
+     kLost,
+     kAbortedByErrors,
+     false,
+     {}},
+    // The merge window may still be seen before the process is gone, and then the run goes on to
+    // save the configuration before it finds the Configurator lost.
+    {"crash_at_merge",
+     L"crash_at=merge",
+     Work::kMerge,
+     Ending::kByItself,
+     L"crash",
+     std::nullopt,
+     kLost,
+     kAbortedByErrors,
+     false,
+     {}},
+    {"crash_at_restructure",
+     L"crash_at=restructure",
+     Work::kLoad,
+     Ending::kByItself,
+     L"crash",
+     kSaveConfiguration,
+     kLost,
+     kAbortedByErrors,
+     false,
+     {}},
+    // A Configurator that ends while it is being closed is closed: the next base follows.
+    {"crash_at_close",
+     L"crash_at=close",
+     Work::kSave,
+     Ending::kByItself,
+     L"crash",
+     SubStep(L"Завершение работы"),
+     Step(L"Запуск (Склад)"),
+     kFinished,
+     false,
+     {L"Склад.zip", L"Учёт.zip"}},
+
+    // A complaint where a question or the closing message was due.
+    {"save_complaint",
+     L"save_complaint=Архив занят другим процессом\\nПовторите позже",
+     Work::kSave,
+     Ending::kByItself,
+     L"message",
+     kSaving,
+     Failure(L"Архив занят другим процессом"),
+     kAbortedByErrors,
+     true,
+     {}},
+    {"save_failure",
+     L"save_failure=Диск переполнен",
+     Work::kSave,
+     Ending::kByItself,
+     L"save.failed",
+     kSaving,
+     Failure(L"Ошибка при сохранении данных."),
+     kAbortedByErrors,
+     true,
+     {}},
+    // A refused merge costs that base its update only.
+    {"merge_refusal",
+     L"merge_refusal=Конфигурации несовместимы\\nОбъединение невозможно",
+     Work::kMerge,
+     Ending::kByItself,
+     L"merge.refused",
+     kAnalysis,
+     Failure(L"Конфигурации несовместимы"),
+     kFinished,
+     false,
+     {}},
+
+    // Menu items without a command.
+    {"no_command_save",
+     L"menu_without_command=3,2",
+     Work::kSave,
+     Ending::kByItself,
+     L"menu.ask",
+     kSaveStep,
+     Failure(L"Ошибка выбора команды \"Сохранение данных...\""),
+     kAbortedByErrors,
+     true,
+     {}},
+    {"no_command_unload",
+     L"menu_without_command=3,4",
+     Work::kUnload,
+     Ending::kByItself,
+     L"menu.ask",
+     kUnloadStep,
+     Failure(L"Ошибка выбора команды \"Выгрузка данных...\""),
+     kAbortedByErrors,
+     true,
+     {}},
+    {"no_command_load",
+     L"menu_without_command=1,6",
+     Work::kLoad,
+     Ending::kByItself,
+     L"menu.ask",
+     kLoadStep,
+     Failure(L"Ошибка выбора команды \"Загрузка изменений...\""),
+     kAbortedByErrors,
+     true,
+     {}},
+    {"no_command_merge",
+     L"menu_without_command=1,7",
+     Work::kMerge,
+     Ending::kByItself,
+     L"menu.ask",
+     kMergeStep,
+     Failure(L"Ошибка выбора команды \"Объединение конфигураций...\""),
+     kAbortedByErrors,
+     true,
+     {}},
+    // Saving the configuration posts its command unexamined and waits for the question.
+    {"no_command_save_configuration",
+     L"menu_without_command=0,3",
+     Work::kLoad,
+     Ending::kConfiguratorClosed,
+     L"menu.ask",
+     kSaveConfiguration,
+     kLost,
+     kAbortedByErrors,
+     false,
+     {}},
+
+    // Dialogs that never come: the waits without a time-out end with the Configurator.
+    {"never_save",
+     L"dialog_never_comes=save",
+     Work::kSave,
+     Ending::kConfiguratorClosed,
+     L"withheld",
+     kSaveStep,
+     kLost,
+     kAbortedByErrors,
+     false,
+     {}},
+    {"never_question_of_save",
+     L"existing_archive_question=1\ndialog_never_comes=question",
+     Work::kSave,
+     Ending::kConfiguratorClosed,
+     L"withheld",
+     kSaving,
+     kLost,
+     kAbortedByErrors,
+     false,
+     {}},
+    {"never_unload",
+     L"dialog_never_comes=unload",
+     Work::kUnload,
+     Ending::kConfiguratorClosed,
+     L"withheld",
+     kUnloadStep,
+     kLost,
+     kAbortedByErrors,
+     false,
+     {}},
+    // No repeated password asked for: the steps go on and wait for the closing message.
+    {"never_password",
+     L"dialog_never_comes=password",
+     Work::kUnload,
+     Ending::kConfiguratorClosed,
+     L"withheld",
+     kUnloading,
+     kLost,
+     kAbortedByErrors,
+     false,
+     {}},
+    {"never_open_file",
+     L"dialog_never_comes=open_file",
+     Work::kLoad,
+     Ending::kConfiguratorClosed,
+     L"withheld",
+     kLoadStep,
+     kLost,
+     kAbortedByErrors,
+     false,
+     {}},
+    {"never_merge",
+     L"dialog_never_comes=merge",
+     Work::kMerge,
+     Ending::kConfiguratorClosed,
+     L"withheld",
+     kAnalysis,
+     kLost,
+     kAbortedByErrors,
+     false,
+     {}},
+    // The user gives up on a restructuring that never comes: no command follows, and the
+    // Configurator stays as it is.
+    {"never_restructure",
+     L"dialog_never_comes=restructure",
+     Work::kLoad,
+     Ending::kUserAbort,
+     L"withheld",
+     kSaveConfiguration,
+     kAbortedByUser,
+     kAbortedByUser,
+     true,
+     {}},
+};
+
+// A slow Configurator, at every step of saving the data, loading a changed configuration and
+// restructuring, and in starting and closing, is waited for: the waits have no time-outs, or long
+// ones, and the 600 s wait for the question of the load shows that it waits.
+TEST_F(ConfiguratorFaultsTest, SlowConfiguratorIsWaitedForAtEveryStep) {
+  const std::vector<std::wstring> steps = {L"start", L"menu",        L"save",
+                                           L"load",  L"restructure", L"close"};
+  std::wstring plan;
+  for (const std::wstring& step : steps) plan += L"delay." + step + L"=1500\n";
+  const FaultCase c{"slow",
+                    plan,
+                    Work::kSaveAndLoad,
+                    Ending::kByItself,
+                    L"delay",
+                    std::nullopt,
+                    kFinished,
+                    kFinished,
+                    false,
+                    {L"Склад.zip", L"Учёт.zip"}};
+  ASSERT_NO_FATAL_FAILURE(Prepare(c));
+  ASSERT_NO_FATAL_FAILURE(RunAll());
+  const HWND status = FindChild(form8_, L"msctls_statusbar32");
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const std::vector<std::wstring> panels = StatusBarTexts(status);
+        return panels.size() >= 2 && panels[1] == L"Ожидание...";
+      },
+      kRunDeadlineMs))
+      << "no \"Ожидание...\" while the question of the load is awaited";
+  ASSERT_TRUE(WaitUntil([&] { return RunOver(); }, kRunDeadlineMs)) << Describe(Log());
+  const std::vector<Row> log = Log();
+  EXPECT_EQ(log.back(), kFinished) << Describe(log);
+  for (const Row& row : log) EXPECT_NE(row.image, 28) << Describe(log);
+  EXPECT_EQ(WindowText(form8_), std::wstring(kRunCaption) + L" [ЗАВЕРШЕНО]");
+
+  std::vector<std::wstring> delayed;
+  for (const onec::JournalLine& line : StandinJournal())
+    if (line.event == L"delay") delayed.push_back(line.Field(L"step"));
+  // Each base in turn, with a menu command for saving the data, loading and saving the
+  // configuration. (Saving spends its delay writing the archive, without a line of its own.)
+  std::vector<std::wstring> expected;
+  for (int base = 0; base < 2; ++base)
+    for (const wchar_t* step :
+         {L"start", L"menu", L"menu", L"load", L"menu", L"restructure", L"close"})
+      expected.push_back(step);
+  EXPECT_EQ(delayed, expected);
+  EXPECT_EQ(FilesIn(archives_), c.archives);
+  const std::optional<std::string> loaded = ReadBytes(update_ + L"1cv7.md");
+  ASSERT_TRUE(loaded.has_value());
+  EXPECT_EQ(ReadBytes(first_ + L"1cv7.md"), loaded);
+  EXPECT_EQ(ReadBytes(second_ + L"1cv7.md"), loaded);
+  EXPECT_EQ(CountEvents(L"exit"), 2u);
+  Shot();
+  ASSERT_TRUE(PressButton(form8_, L"Закрыть"));
+  EXPECT_TRUE(WaitForWindowGone(form8_));
+}
+
+// The one Configurator wait with a time-out of its own that the stand-in can make run out: ten
+// minutes for the question after a changed configuration was read. Too long for every run:
+// --gtest_also_run_disabled_tests runs it.
+TEST_F(ConfiguratorFaultsTest, DISABLED_LoadQuestionThatNeverComesTimesOut) {
+  const FaultCase c{"load_question_times_out",
+                    L"dialog_never_comes=question",
+                    Work::kLoad,
+                    Ending::kByItself,
+                    L"withheld",
+                    kLoadStep,
+                    Failure(L"Истекло время ожидания"),
+                    kAbortedByErrors,
+                    true,
+                    {}};
+  ASSERT_NO_FATAL_FAILURE(Prepare(c));
+  ASSERT_NO_FATAL_FAILURE(RunAll());
+  ASSERT_TRUE(WaitUntil([&] { return FirstEvent(c.faultEvent).has_value(); }, kRunDeadlineMs));
+  const HWND status = FindChild(form8_, L"msctls_statusbar32");
+  auto waitingText = [&] {
+    const std::vector<std::wstring> panels = StatusBarTexts(status);
+    return panels.size() < 2 ? std::wstring() : panels[1];
+  };
+  EXPECT_TRUE(WaitUntil([&] { return waitingText() == L"Ожидание..."; })) << Narrow(waitingText());
+  Shot(L"waiting");
+  constexpr DWORD kLongerThanTheTimeOutMs = 700000;
+  ASSERT_TRUE(WaitUntil([&] { return HasRow(c.line); }, kLongerThanTheTimeOutMs))
+      << Describe(Log());
+  const ULONGLONG seenMs = NowMs();
+  std::printf("[ fault    ] %s: line %llu s after the question was withheld\n", c.label,
+              (seenMs - JournalMs(FirstEvent(c.faultEvent)->time).value_or(seenMs)) / 1000);
+  ASSERT_TRUE(WaitUntil([&] { return RunOver(); }));
+  const std::vector<Row> log = Log();
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(std::vector<Row>(log.end() - 3, log.end()),
+            (std::vector<Row>{kLoadStep, c.line, kAbortedByErrors}))
+      << Describe(log);
+  EXPECT_EQ(WindowText(form8_), std::wstring(kRunCaption) + L" [ПРЕРВАНО]");
+  EXPECT_EQ(waitingText(), L"");
+  EXPECT_TRUE(HasWindow(kFirstConfigurator));
+  EXPECT_EQ(CountEvents(L"start"), 1u);
+  Shot();
+  ASSERT_TRUE(PressButton(form8_, L"Закрыть"));
+  EXPECT_TRUE(WaitForWindowGone(form8_));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ConfiguratorFaultsTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<FaultCase>& info) {
+                           return std::string(info.param.label);
+                         });
+
+}  // namespace
+}  // namespace vedaris::e2e
