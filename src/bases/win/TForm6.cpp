@@ -13,6 +13,7 @@
 #include "platform/win/ProcessLauncher.h"
 #include "templates/Expander.h"
 #include "ui/Application.h"
+#include "ui/ProgressBar.h"
 
 namespace vedaris {
 
@@ -380,16 +381,8 @@ void TForm6::PaintProgress(int position, int count) {
   StatusBar1.PaintNow([&](HDC dc) {
     const RECT frame{ui::Scale(2), ui::Scale(4), ui::Scale(2 + kProgressWidth),
                      ui::Scale(4 + kProgressHeight)};
-    FillRect(dc, &frame, GetSysColorBrush(COLOR_BTNFACE));
-    RECT edge = frame;
-    DrawEdge(dc, &edge, BDR_SUNKENOUTER, BF_RECT);
     // The range is 0 .. count - 1 and the bar smooth.
-    const int range = std::max(1, progressCount_ - 1);
-    const int inner = frame.right - frame.left - 2;
-    RECT done{frame.left + 1, frame.top + 1,
-              frame.left + 1 + inner * std::min(progressPosition_, range) / range,
-              frame.bottom - 1};
-    FillRect(dc, &done, GetSysColorBrush(COLOR_HIGHLIGHT));
+    ui::PaintProgressBar(dc, frame, progressPosition_, 0, std::max(1, progressCount_ - 1));
   });
 }
 
