@@ -33,7 +33,7 @@ bool FileDialog::Execute(Form* owner, FileDialogKind kind) {
 
   OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof(ofn);
-  ofn.hwndOwner = owner && owner->Exists() ? owner->Handle() : nullptr;
+  ofn.hwndOwner = Form::DialogOwner(owner);
   ofn.lpstrFilter = filter.empty() ? nullptr : filterText.c_str();
   ofn.nFilterIndex = static_cast<DWORD>(filterIndex);
   ofn.lpstrFile = buffer.data();

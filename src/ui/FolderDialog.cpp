@@ -44,7 +44,7 @@ bool FolderDialog::Execute(Form* owner) {
   std::wstring start = folder;
   std::vector<wchar_t> display(MAX_PATH, L'\0');
   BROWSEINFOW info{};
-  info.hwndOwner = owner && owner->Exists() ? owner->Handle() : nullptr;
+  info.hwndOwner = Form::DialogOwner(owner);
   info.pszDisplayName = display.data();
   info.lpszTitle = title.empty() ? nullptr : title.c_str();
   info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;

@@ -68,6 +68,27 @@ BOOL CALLBACK DisableOne(HWND hwnd, LPARAM param) {
   return TRUE;
 }
 
+bool StaysOnTop(HWND hwnd) {
+  return (static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE)) & WS_EX_TOPMOST) != 0;
+}
+
+bool Holds(HWND hwnd) {
+  return hwnd && IsWindow(hwnd) && IsWindowVisible(hwnd) && !IsIconic(hwnd);
+}
+
+// The window a modal form is shown over instead of its own owner: the active window, when the
+// owner is hidden or minimised or the active window stays on top (the execution window over the
+// hidden main window). Otherwise the form would come up behind the active window, out of reach.
+HWND BorrowedOwner(HWND form, HWND active) {
+  if (!active || active == form || !IsWindowVisible(active)) return nullptr;
+  // A window of the form's own (owned by it) cannot own it.
+  for (HWND w = active; w; w = GetWindow(w, GW_OWNER))
+    if (w == form) return nullptr;
+  HWND owner = GetWindow(form, GW_OWNER);
+  if (owner == active) return nullptr;
+  return Holds(owner) && !StaysOnTop(active) ? nullptr : active;
+}
+
 }  // namespace
 
 Form::~Form() {
@@ -169,21 +190,44 @@ int Form::ShowModal() {
   modal_ = true;
   modalResult_ = kModalNone;
 
+  // Shown over the active window when the own owner cannot hold the form above it; on top while
+  // shown when that window stays on top.
+  const HWND ownOwner = GetWindow(hwnd_, GW_OWNER);
+  const HWND showOwner = BorrowedOwner(hwnd_, previousActive);
+  bool madeTopMost = false;
+  if (showOwner) {
+    SetWindowLongPtrW(hwnd_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(showOwner));
+    if (StaysOnTop(showOwner) && !StaysOnTop(hwnd_)) {
+      SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      madeTopMost = true;
+    }
+  }
+
   // Whatever ends the loop (a result, the end of the program, an error in onShow), the other
   // windows are enabled again before this one hides, so the activation can go back to them.
   struct Restore {
     Form* form;
     DisabledWindows& disabled;
     HWND previousActive;
+    HWND ownOwner;
+    bool ownerBorrowed;
+    bool madeTopMost;
     ~Restore() {
       for (HWND hwnd : disabled.windows)
         if (IsWindow(hwnd)) EnableWindow(hwnd, TRUE);
       form->modal_ = false;
-      if (form->hwnd_) ShowWindow(form->hwnd_, SW_HIDE);
+      if (HWND hwnd = form->hwnd_) {
+        ShowWindow(hwnd, SW_HIDE);
+        if (madeTopMost)
+          SetWindowPos(hwnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (ownerBorrowed)
+          SetWindowLongPtrW(hwnd, GWLP_HWNDPARENT,
+                            reinterpret_cast<LONG_PTR>(IsWindow(ownOwner) ? ownOwner : nullptr));
+      }
       if (previousActive && IsWindow(previousActive) && IsWindowVisible(previousActive))
         SetActiveWindow(previousActive);
     }
-  } restore{this, disabled, previousActive};
+  } restore{this, disabled, previousActive, ownOwner, showOwner != nullptr, madeTopMost};
 
   Show();
   MSG msg;
@@ -367,9 +411,20 @@ std::optional<LRESULT> Form::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+HWND Form::DialogOwner(const Form* form) {
+  const HWND own = form && form->Exists() ? form->Handle() : nullptr;
+  const HWND active = GetActiveWindow();
+  const bool activeHolds = active && IsWindowVisible(active);
+  if (!Holds(own)) return activeHolds ? active : nullptr;
+  if (activeHolds && active != own && StaysOnTop(active) && !StaysOnTop(own)) return active;
+  return own;
+}
+
 int Form::Message(std::wstring_view text, std::wstring_view caption, UINT flags) {
   std::wstring t(text), c(caption);
-  return MessageBoxW(hwnd_, t.c_str(), c.c_str(), flags);
+  const HWND owner = DialogOwner(this);
+  // Without an owner the box still keeps the program's windows from input while it is open.
+  return MessageBoxW(owner, t.c_str(), c.c_str(), flags | (owner ? 0 : MB_TASKMODAL));
 }
 
 void Form::ShowInformation(std::wstring_view text, std::wstring_view caption) {

@@ -172,7 +172,9 @@ class Form : public Window {
 
   // Runs a message loop until a modal result is set (a button with a modal result, a close of
   // the window, SetModalResult). Every other window of the thread is disabled meanwhile and
-  // enabled again after; the window that was active before gets the activation back.
+  // enabled again after; the window that was active before gets the activation back. When the
+  // owner is hidden or minimised, or the active window stays on top, the form is owned by the
+  // active window while shown (and stays on top with it), so it never opens behind it.
   int ShowModal();
   bool IsModal() const { return modal_; }
   void SetModalResult(int result) { modalResult_ = result; }
@@ -216,6 +218,11 @@ class Form : public Window {
   void ShowError(std::wstring_view text, std::wstring_view caption);
   bool AskYesNo(std::wstring_view text, std::wstring_view caption);
   int AskYesNoCancel(std::wstring_view text, std::wstring_view caption);
+
+  // The owner for a message box or common dialog of `form`: the form while it is shown, else the
+  // thread's active window (the main window is hidden during a run); the active window too when
+  // it stays on top and the form does not. Either way the box comes up above what the user sees.
+  static HWND DialogOwner(const Form* form);
 
   // The form that holds `hwnd` (the window itself or an ancestor), or nullptr.
   static Form* FromChild(HWND hwnd);

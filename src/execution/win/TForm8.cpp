@@ -41,6 +41,7 @@ TForm8::TForm8(ui::Form& mainForm, const ui::ImageList& images, const JobList& j
       images_(images),
       jobs_(jobs),
       runAction_(std::move(runAction)),
+      pump_(*this),
       model_(TheRunControl(), pump_) {
   // The steps' waits pump messages themselves: the keyboard (Esc, Tab) must work there as well.
   pump_.preTranslate = [](MSG& msg) { return ui::Application::PreTranslateMessage(msg); };
@@ -149,6 +150,37 @@ void TForm8::FormActivate() {
     ui::Application::HandleException();
   }
   if (model_.CloseWhenRunEnds()) SetModalResult(ui::kModalCancel);
+  // The quit goes on to the modal loop and the program's own loop, which end with it.
+  if (quitTaken_) {
+    quitTaken_ = false;
+    PostQuitMessage(quitCode_);
+  }
+}
+
+void TForm8::RunPump::ProcessPending() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      form_.quitTaken_ = true;
+      form_.quitCode_ = static_cast<int>(msg.wParam);
+      break;
+    }
+    if (preTranslate && preTranslate(msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  if (form_.QuitRequested()) form_.AbortForQuit();
+}
+
+void TForm8::RunPump::WaitForMessage() {
+  if (!form_.QuitRequested()) WinMessagePump::WaitForMessage();
+}
+
+void TForm8::AbortForQuit() {
+  if (quitAborted_) return;
+  quitAborted_ = true;
+  model_.BeginAbortQuestion();
+  model_.AnswerAbortQuestion(true, true);
 }
 
 bool TForm8::FormCloseQuery() {

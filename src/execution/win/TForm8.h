@@ -18,6 +18,7 @@
 #include "execution/RunLog.h"
 #include "execution/RunModel.h"
 #include "execution/win/MessagePump.h"
+#include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Form.h"
 #include "ui/Handles.h"
@@ -85,11 +86,26 @@ class TForm8 : public ui::Form, public RunLog, private RunModelObserver {
   void StatusRedrawn() override;
   void ButtonCaptionChanged() override;
 
+  // The steps' message loop. A request to end the program (WM_QUIT, or a nested loop that took
+  // it) ends the run as a confirmed close does: the waits return at their next pause point
+  // instead of waking again and again on the quit, and the window closes once the run is over.
+  class RunPump : public WinMessagePump {
+   public:
+    explicit RunPump(TForm8& form) : form_(form) {}
+    void ProcessPending() override;
+    void WaitForMessage() override;
+
+   private:
+    TForm8& form_;
+  };
+  bool QuitRequested() const { return quitTaken_ || ui::Application::Terminated(); }
+  void AbortForQuit();
+
   ui::Form& mainForm_;
   const ui::ImageList& images_;
   const JobList jobs_;
   const ActionRunner runAction_;
-  WinMessagePump pump_;
+  RunPump pump_;
   RunModel model_;
 
   // The tree items of the model's lines, by line index, and back.
@@ -101,6 +117,10 @@ class TForm8 : public ui::Form, public RunLog, private RunModelObserver {
   std::wstring shownCaption_;
   bool questionOpen_ = false;
   bool mainFormHidden_ = false;
+  // A WM_QUIT the steps' loop took from the queue: posted again once the run is over.
+  bool quitTaken_ = false;
+  int quitCode_ = 0;
+  bool quitAborted_ = false;
 
   ui::TreeView List;
   ui::Button Button1;
