@@ -153,11 +153,11 @@ void RunConfigurator(const ActionParams& action, RunLog& log, DispatchServices& 
     log.AddStepLine(2, kWaitConfigurator);
     if (!configurator->WaitForMainWindow(log)) break;
     if (log.PausePoint()) break;
-    services.Sleep(kConfiguratorPauseMs);
+    services.Sleep(log, kConfiguratorPauseMs);
     if (!configurator->Backup(action, base, log)) break;
     if (!configurator->Update(action, base, log)) break;
     log.AddStepLine(2, kShutDown);
-    services.Sleep(kConfiguratorPauseMs);
+    services.Sleep(log, kConfiguratorPauseMs);
     configurator->Close(log);
   }
   // The current base stays: a later %ИМЯ% of this run names the last base handled.

@@ -105,8 +105,8 @@ class DispatchServices {
   virtual bool FolderExists(const std::wstring& path) = 0;
   // True while some top-level window's title holds "Конфигуратор".
   virtual bool ConfiguratorOpen() = 0;
-  // A blocking pause.
-  virtual void Sleep(int milliseconds) = 0;
+  // A fixed pause of the run; the run's windows keep answering meanwhile.
+  virtual void Sleep(RunLog& log, int milliseconds) = 0;
 
   // Starts a program shown, not waited for. The parameter text goes to its command line only.
   virtual std::unique_ptr<StartedProgram> StartProgram(const std::wstring& program,

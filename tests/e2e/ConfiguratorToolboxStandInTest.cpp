@@ -72,8 +72,8 @@ TEST(ConfiguratorToolboxStandIn, SavesDataThroughTheConfiguratorWindows) {
   ASSERT_TRUE(PostMenuCommand(main, 3, 2));
   HWND dialog = ownWindow(nullptr);
   ASSERT_NE(dialog, nullptr);
-  EXPECT_TRUE(SetEditText(dialog, archive));
-  EXPECT_TRUE(FillListBox(dialog, L"*.dbf"));
+  EXPECT_TRUE(SetEditText(model, dialog, archive));
+  EXPECT_TRUE(FillListBox(model, dialog, L"*.dbf"));
   EXPECT_TRUE(PressButton(dialog, L"&Сохранить"));
   HWND done = ownWindow(dialog);
   ASSERT_NE(done, nullptr);

@@ -79,7 +79,7 @@ class FakeServices : public DispatchServices {
   bool FileExists(const std::wstring& path) override { return files.count(path) > 0; }
   bool FolderExists(const std::wstring& path) override { return folders.count(path) > 0; }
   bool ConfiguratorOpen() override { return configuratorOpen; }
-  void Sleep(int milliseconds) override {
+  void Sleep(RunLog&, int milliseconds) override {
     events.push_back(L"sleep " + std::to_wstring(milliseconds));
   }
 

@@ -119,8 +119,14 @@ std::wstring TextOf(HWND window) {
 
 class ConfiguratorToolbox : public ::testing::Test {
  protected:
-  void SetUp() override { g_commands.clear(); }
+  void SetUp() override {
+    g_commands.clear();
+    control.SetState(RunState::Running);
+  }
   TestWindows windows;
+  RunControl control;
+  WinMessagePump pump;
+  RunModel model{control, pump};
 };
 
 TEST_F(ConfiguratorToolbox, TopWindowsAreFoundByPartOfTheirTitleWithCaseSignificant) {
@@ -171,7 +177,7 @@ TEST_F(ConfiguratorToolbox, MenuCommandsAreTakenByPositionWithSeparatorsCounted)
 
 TEST_F(ConfiguratorToolbox, EditBoxAndComboBoxFillTheFirstEmptyOne) {
   SampleDialog dialog(windows);
-  EXPECT_TRUE(SetEditText(dialog.window, L"C:\\Архивы\\База 1.zip"));
+  EXPECT_TRUE(SetEditText(model, dialog.window, L"C:\\Архивы\\База 1.zip"));
   EXPECT_EQ(TextOf(dialog.edit), L"C:\\Архивы\\База 1.zip");
   EXPECT_EQ(TextOf(dialog.busyEdit), L"занято");
   // The edit box's command, sent after the text (whose own change notices come first) and
@@ -179,24 +185,44 @@ TEST_F(ConfiguratorToolbox, EditBoxAndComboBoxFillTheFirstEmptyOne) {
   ASSERT_FALSE(g_commands.empty());
   EXPECT_EQ(g_commands.back().wParam, 0x000F0001u);
   EXPECT_EQ(g_commands.back().lParam, reinterpret_cast<LPARAM>(dialog.edit));
-  EXPECT_FALSE(SetEditText(dialog.window, L"ещё"));  // no empty edit box is left
+  EXPECT_FALSE(SetEditText(model, dialog.window, L"ещё"));  // no empty edit box is left
 
-  EXPECT_TRUE(SetComboText(dialog.window, L"D:\\Выгрузка.zip"));
+  EXPECT_TRUE(SetComboText(model, dialog.window, L"D:\\Выгрузка.zip"));
   EXPECT_EQ(GetNthChildText(dialog.window, L"COMBOBOX", 0), L"D:\\Выгрузка.zip");
-  EXPECT_FALSE(SetComboText(dialog.window, L"x"));
+  EXPECT_FALSE(SetComboText(model, dialog.window, L"x"));
 
-  EXPECT_FALSE(SetEditText(nullptr, L"x"));
-  EXPECT_FALSE(FillListBox(nullptr, std::wstring(L"x")));
-  EXPECT_FALSE(SetComboText(nullptr, L"x"));
+  EXPECT_FALSE(SetEditText(model, nullptr, L"x"));
+  EXPECT_FALSE(FillListBox(model, nullptr, std::wstring(L"x")));
+  EXPECT_FALSE(SetComboText(model, nullptr, L"x"));
 }
 
 TEST_F(ConfiguratorToolbox, ListBoxIsEmptiedAndGetsTheNonEmptyItemsCutAtCommas) {
   SampleDialog dialog(windows);
-  EXPECT_TRUE(FillListBox(dialog.window, std::wstring(L"*.dbf,*.cdx,, a b,\"q\",")));
+  EXPECT_TRUE(FillListBox(model, dialog.window, std::wstring(L"*.dbf,*.cdx,, a b,\"q\",")));
   EXPECT_EQ(ListItems(dialog.list),
             (std::vector<std::wstring>{L"*.dbf", L"*.cdx", L" a b", L"\"q\""}));
   HWND bare = windows.TopLevel(Unique(L"Без списка"));
-  EXPECT_FALSE(FillListBox(bare, std::wstring(L"*.dbf")));
+  EXPECT_FALSE(FillListBox(model, bare, std::wstring(L"*.dbf")));
+}
+
+// A click on the execution window while a fill waits its pause is served during the pause, before
+// the control is filled, not after it.
+TEST_F(ConfiguratorToolbox, FillsServeTheWaitingMessagesDuringTheirPause) {
+  constexpr WPARAM kClick = 777;
+  const std::vector<std::pair<const wchar_t*, std::function<bool(HWND)>>> fills = {
+      {L"edit", [&](HWND d) { return SetEditText(model, d, L"C:\\a.zip"); }},
+      {L"list", [&](HWND d) { return FillListBox(model, d, std::wstring(L"*.dbf")); }},
+      {L"combo", [&](HWND d) { return SetComboText(model, d, L"C:\\b.zip"); }},
+  };
+  for (const auto& [name, fill] : fills) {
+    SCOPED_TRACE(name);
+    SampleDialog dialog(windows);
+    g_commands.clear();
+    PostMessageW(dialog.window, WM_COMMAND, kClick, 0);
+    EXPECT_TRUE(fill(dialog.window));
+    ASSERT_FALSE(g_commands.empty());
+    EXPECT_EQ(g_commands.front().wParam, kClick);
+  }
 }
 
 TEST_F(ConfiguratorToolbox, ButtonsArePressedByCaptionOrNumberAsClicks) {
@@ -338,6 +364,19 @@ TEST_F(ConfiguratorWaits, WindowThatExistsOrAppearsLaterIsReturned) {
   EXPECT_EQ(control.State(), RunState::Running);
 }
 
+// A window is created before its controls and shown once they are made: a wait that sees it hidden
+// gives it until it is shown, so the step's first command finds the controls.
+TEST_F(ConfiguratorWaits, WindowSeenHiddenIsReturnedOnceShown) {
+  const std::wstring title = Unique(L"Реорганизация информации");
+  HWND appeared = nullptr;
+  OnTicks({{2, [&] { appeared = windows.TopLevel(title); }},
+           {3, [&] { ShowWindow(appeared, SW_SHOWNOACTIVATE); }}});
+  HWND found = WaitForWindowTitled(model, title, 0, GetCurrentProcess());
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found, appeared);
+  EXPECT_TRUE(IsWindowVisible(found));
+}
+
 TEST_F(ConfiguratorWaits, PausedWaitGoesOnAfterTheAnswer) {
   const std::wstring title = Unique(L"Реорганизация информации");
   HWND appeared = nullptr;
@@ -431,9 +470,9 @@ TEST(ConfiguratorToolboxForeign, MenuCommandAndControlsOfAnotherProcess) {
   HWND window = WaitForWindowTitled(model, title, 0, helper.Get());
   ASSERT_NE(window, nullptr);
 
-  EXPECT_TRUE(SetEditText(window, L"C:\\Новая конфигурация\\1cv7.md"));
+  EXPECT_TRUE(SetEditText(model, window, L"C:\\Новая конфигурация\\1cv7.md"));
   EXPECT_EQ(GetNthChildText(window, L"EDIT", 0), L"C:\\Новая конфигурация\\1cv7.md");
-  EXPECT_TRUE(FillListBox(window, L"*.dbf,*.cdx,*.txt"));
+  EXPECT_TRUE(FillListBox(model, window, L"*.dbf,*.cdx,*.txt"));
   EXPECT_EQ(SendMessageW(FindNthChild(window, L"LISTBOX", 0), LB_GETCOUNT, 0, 0), 3);
   EXPECT_FALSE(PostMenuCommand(window, 0, 1));  // the separator
   EXPECT_FALSE(PostMenuCommand(window, 4, 0));

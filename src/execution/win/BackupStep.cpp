@@ -70,6 +70,8 @@ class ConfiguratorMessages {
   HWND WithoutYes() {
     const HWND message = FindWindowTitled(kMessageTitle);
     if (!message || message == answered_) return nullptr;
+    // A message is seen the moment it is made, before its buttons: it is judged once shown.
+    if (!IsWindowVisible(message)) return nullptr;
     if (PressButton(message, L"&Да")) {
       answered_ = message;
       return nullptr;
@@ -92,16 +94,16 @@ bool SaveData(const ActionParams& params, const BaseRun& base, RunLog& log) {
   // A template that gives nothing here (a base without a registered name for %ИМЯ%) would leave
   // the box empty and the Configurator to complain about it; say so ourselves.
   const std::wstring archive = ArchiveName(base);
-  if (archive.empty() || !SetEditText(dialog, archive)) return Fail(log, kArchiveNameFailure);
+  if (archive.empty() || !SetEditText(log, dialog, archive)) return Fail(log, kArchiveNameFailure);
 
   log.AddStepLine(2, L"Установка списка файлов");
-  if (!FillListBox(dialog, SaveMasks(params.Value(L"Файлы"))))
+  if (!FillListBox(log, dialog, SaveMasks(params.Value(L"Файлы"))))
     return Fail(log, L"Ошибка установки списка файлов");
   if (!PressButton(dialog, L"&Сохранить"))
     return Fail(log, L"Ошибка при нажатии кнопки \"Сохранить\"");
 
   log.AddStepLine(2, L"Сохранения данных");
-  Sleep(500);
+  PauseServingMessages(log, 500);
   // Questions are answered and complaints end the step while saving runs, not only in the first
   // half second: a slow Configurator asks later, and a failed write complains only at its end.
   ConfiguratorMessages messages;
@@ -118,7 +120,7 @@ bool SaveData(const ActionParams& params, const BaseRun& base, RunLog& log) {
   if (closing == complaint) return Fail(log, MessageFirstLine(complaint));
 
   PressButton(closing, L"OK");
-  Sleep(300);
+  PauseServingMessages(log, 300);
   PressButton(dialog, L"Закрыть");
   return true;
 }
@@ -132,25 +134,25 @@ bool UnloadData(const ActionParams& params, const BaseRun& base, RunLog& log) {
 
   log.AddStepLine(2, L"Настройка выгрузки");
   const std::wstring archive = ArchiveName(base);
-  if (archive.empty() || !SetComboText(dialog, archive)) return Fail(log, kArchiveNameFailure);
+  if (archive.empty() || !SetComboText(log, dialog, archive)) return Fail(log, kArchiveNameFailure);
   SetButtonCheck(dialog, kUsersCheck, params.IntValue(L"СписокПользователей", 0) == 1);
   // The password goes into the Configurator's password boxes and nowhere else.
   const std::wstring password = params.Value(L"ПарольНаАрхив");
-  SetEditText(dialog, password);
+  SetEditText(log, dialog, password);
   const FileStamp before = StampOf(archive);
   PressButton(dialog, L"OK");
-  Sleep(500);
+  PauseServingMessages(log, 500);
   bool repeated = false;
   if (const HWND repeat = FindWindowTitled(kRepeatPasswordTitle)) {
     repeated = true;
-    SetEditText(repeat, password);
+    SetEditText(log, repeat, password);
     PressButton(repeat, L"OK");
-    Sleep(500);
+    PauseServingMessages(log, 500);
   }
   HWND answered = nullptr;
   if (const HWND question = FindWindowTitled(kMessageTitle)) {
     if (PressButton(question, L"&Да")) answered = question;
-    Sleep(500);
+    PauseServingMessages(log, 500);
   }
 
   log.AddStepLine(2, L"Выгрузка данных");
@@ -160,7 +162,7 @@ bool UnloadData(const ActionParams& params, const BaseRun& base, RunLog& log) {
   const HWND closing = LookUntil(log, base.process, [&]() -> HWND {
     if (!repeated) {
       if (const HWND repeat = FindWindowTitled(kRepeatPasswordTitle)) {
-        SetEditText(repeat, password);
+        SetEditText(log, repeat, password);
         PressButton(repeat, L"OK");
         repeated = true;
         return nullptr;
@@ -236,7 +238,10 @@ HWND LookUntil(RunLog& log, HANDLE process, const std::function<HWND()>& find) {
   HWND window = nullptr;
   const auto missing = [&] { return (window = find()) == nullptr; };
   if (!WaitWhile(log, missing, process)) return nullptr;
-  if (window) return window;
+  if (window) {
+    WaitUntilShown(log, window, process);
+    return window;
+  }
   // The process ended; the window may have come just before the end.
   window = find();
   if (!window) log.ReportFailure(2, kConfiguratorLostFailure, true);

@@ -50,8 +50,9 @@ bool RunBackupStep(const ActionParams& params, const BaseRun& base, RunLog& log)
 std::vector<std::wstring> SaveMasks(const std::wstring& files);
 
 // Looks until `find` gives a window, with the pause point, the window messages and a sleep on the
-// Configurator's process and the message queue of up to 100 ms each pass (WaitWhile). None after
-// an abort (no line), or after "Конфигуратор не найден" (fatal) when the process ends first.
+// Configurator's process and the message queue each pass (WaitWhile); a window seen still hidden
+// is given until it is shown (WaitUntilShown). None after an abort (no line), or after
+// "Конфигуратор не найден" (fatal) when the process ends first.
 HWND LookUntil(RunLog& log, HANDLE process, const std::function<HWND()>& find);
 
 // The first line of a Configurator message box: its second static text up to the line feed.

@@ -12,7 +12,6 @@ namespace {
 constexpr int kTextBuffer = 128;  // titles and control texts are read this long, with the end mark
 // Messages sent to the Configurator give up when it hangs, so the run never hangs with it.
 constexpr UINT kSendTimeoutMs = 10000;
-constexpr DWORD kWaitPassMs = 500;
 
 LRESULT SendTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   DWORD_PTR result = 0;
@@ -81,6 +80,7 @@ HWND WaitForWindow(RunLog& log, const std::function<HWND()>& find, int timeoutSe
     log.RedrawStatus();
     return window;
   };
+  WindowWatch watch;  // before the first look: a window that comes right after it wakes the wait
   HWND window = find();
   log.ResetWaitElapsed();
   if (timeoutSeconds > 0) log.SetStatusText(kWaitingStatus);
@@ -91,7 +91,7 @@ HWND WaitForWindow(RunLog& log, const std::function<HWND()>& find, int timeoutSe
     log.PausePoint();
     log.ProcessMessages();
     if (log.Aborted()) return finish(nullptr);  // "Ожидание..." does not outlive the run
-    if (WaitForProcessOrMessage(process, kWaitPassMs) == ProcessWait::Ended) {
+    if (!process || watch.Sleep(process) == ProcessWait::Ended) {  // none started: none to find
       log.ReportFailure(2, kConfiguratorLostFailure, true);
       return finish(nullptr);
     }
@@ -100,6 +100,7 @@ HWND WaitForWindow(RunLog& log, const std::function<HWND()>& find, int timeoutSe
       return finish(nullptr);
     }
     window = find();
+    if (window) WaitUntilShown(log, window, process);
   }
   return finish(window);
 }
@@ -136,9 +137,9 @@ bool PostMenuCommand(HWND window, int menu, int item) {
   return true;
 }
 
-bool SetEditText(HWND dialog, const std::wstring& text) {
+bool SetEditText(RunLog& log, HWND dialog, const std::wstring& text) {
   if (!dialog) return false;
-  Sleep(100);
+  PauseServingMessages(log, 100);
   const HWND edit = FindEmptyChild(dialog, L"EDIT");
   if (!edit) return false;
   SendTo(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
@@ -146,16 +147,16 @@ bool SetEditText(HWND dialog, const std::wstring& text) {
   return true;
 }
 
-bool FillListBox(HWND dialog, const std::wstring& listText) {
+bool FillListBox(RunLog& log, HWND dialog, const std::wstring& listText) {
   std::vector<std::wstring> items;
   std::wstring rest = listText;
   while (!rest.empty()) items.push_back(SplitToken(rest, L","));
-  return FillListBox(dialog, items);
+  return FillListBox(log, dialog, items);
 }
 
-bool FillListBox(HWND dialog, const std::vector<std::wstring>& items) {
+bool FillListBox(RunLog& log, HWND dialog, const std::vector<std::wstring>& items) {
   if (!dialog) return false;
-  Sleep(100);
+  PauseServingMessages(log, 100);
   const HWND list = FindEmptyChild(dialog, L"LISTBOX");
   if (!list) return false;
   SendTo(list, LB_RESETCONTENT, 0, 0);
@@ -168,9 +169,9 @@ bool FillListBox(HWND dialog, const std::vector<std::wstring>& items) {
   return true;
 }
 
-bool SetComboText(HWND dialog, const std::wstring& text) {
+bool SetComboText(RunLog& log, HWND dialog, const std::wstring& text) {
   if (!dialog) return false;
-  Sleep(500);
+  PauseServingMessages(log, 500);
   const HWND combo = FindEmptyChild(dialog, L"COMBOBOX");
   if (!combo) return false;
   SendTo(combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));

@@ -36,18 +36,19 @@ HWND FindWindowTitled(const std::wstring& title);
 // menu (both from 0, separators counted). False for no window, no such item or a command 0.
 bool PostMenuCommand(HWND window, int menu, int item);
 
-// Each waits its fixed pause (100 ms, 100 ms, 500 ms) first, then fills the first direct child of
-// its class whose text is empty. False for no dialog or no such child.
+// Each waits its fixed pause (100 ms, 100 ms, 500 ms) first, serving the window messages of the
+// run meanwhile, then fills the first direct child of its class whose text is empty. False for no
+// dialog or no such child.
 // SetEditText also sends the dialog the edit box's command 000F0001 (OK in the low word), which
 // accepts a file dialog.
-bool SetEditText(HWND dialog, const std::wstring& text);
+bool SetEditText(RunLog& log, HWND dialog, const std::wstring& text);
 // Empties the list box and appends every non-empty item of `listText` cut at the commas (blanks
 // and double quotes belong to the items).
-bool FillListBox(HWND dialog, const std::wstring& listText);
+bool FillListBox(RunLog& log, HWND dialog, const std::wstring& listText);
 // As above with the items given one by one: each non-empty item is appended exactly as it is,
 // commas included.
-bool FillListBox(HWND dialog, const std::vector<std::wstring>& items);
-bool SetComboText(HWND dialog, const std::wstring& text);
+bool FillListBox(RunLog& log, HWND dialog, const std::vector<std::wstring>& items);
+bool SetComboText(RunLog& log, HWND dialog, const std::wstring& text);
 
 // Posts a click of the first direct child whose text equals `caption` (with its & mark, letter
 // case ignored). False for no dialog, no such child or a child without identifier.
@@ -65,9 +66,10 @@ void SetButtonCheck(HWND dialog, const std::wstring& caption, bool tick);
 
 // The waits for a Configurator window. A time-out of 0 means none; with one the status bar says
 // "Ожидание..." and the progress display grows towards it. Every pass serves window messages and
-// sleeps on the watched process and the message queue for up to 500 ms, so the execution window
-// answers at once. They give none after an abort (no line), after "Конфигуратор не найден" when
-// the process has ended or is none, and after "Истекло время ожидания"; both failures are fatal.
+// sleeps on the watched process and the message queue until a window event or the next look
+// (WindowWatch), so the execution window answers at once and a window is seen as it comes. They
+// give none after an abort (no line), after "Конфигуратор не найден" when the process has ended or
+// is none, and after "Истекло время ожидания"; both failures are fatal.
 HWND WaitForWindowContaining(RunLog& log, const std::wstring& text, int timeoutSeconds,
                              HANDLE process);
 HWND WaitForWindowTitled(RunLog& log, const std::wstring& title, int timeoutSeconds,

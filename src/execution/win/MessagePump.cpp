@@ -42,8 +42,7 @@ namespace {
 // them, inside its message retrieval, so a plain counter per thread is enough.
 thread_local unsigned windowEvents = 0;
 
-void CALLBACK CountWindowEvent(HWINEVENTHOOK, DWORD, HWND, LONG object, LONG child, DWORD,
-                               DWORD) {
+void CALLBACK CountWindowEvent(HWINEVENTHOOK, DWORD, HWND, LONG object, LONG child, DWORD, DWORD) {
   if (object == OBJID_WINDOW && child == CHILDID_SELF) ++windowEvents;
 }
 
@@ -86,6 +85,16 @@ bool WaitWhile(RunLog& log, const std::function<bool()>& condition, HANDLE proce
     if (watch.Sleep(process) == ProcessWait::Ended) break;
   }
   return true;
+}
+
+void WaitUntilShown(RunLog& log, HWND window, HANDLE process) {
+  WindowWatch watch;
+  const ULONGLONG end = GetTickCount64() + kShowWaitMs;
+  while (IsWindow(window) && !IsWindowVisible(window) && GetTickCount64() < end) {
+    if (log.PausePoint()) return;
+    log.ProcessMessages();
+    if (watch.Sleep(process) == ProcessWait::Ended) return;
+  }
 }
 
 void PauseServingMessages(RunLog& log, DWORD milliseconds) {

@@ -58,7 +58,7 @@ class WindowWatch {
   // The longest sleep between two looks: with the hooks a look only catches what they missed.
   DWORD LookInterval() const { return Hooked() ? kHookedLookMs : kPolledLookMs; }
 
-  static constexpr DWORD kHookedLookMs = 100;
+  static constexpr DWORD kHookedLookMs = 40;
   static constexpr DWORD kPolledLookMs = 15;
   static constexpr DWORD kSettleMs = 5;
 
@@ -74,6 +74,13 @@ class WindowWatch {
 // Configurator whose window is looked at), the sleep wakes at its end too and the loop ends with it
 // (its windows are gone with it): true then.
 bool WaitWhile(RunLog& log, const std::function<bool()>& condition, HANDLE process = nullptr);
+
+// A window that a wait sees the moment it is created may not have its controls yet: a dialog is
+// shown only once they are all made. Waits, with the pause point and the window messages, while the
+// window exists but is hidden, at most kShowWaitMs (the old pass of a wait, so a window that stays
+// hidden is never later than it was), or until the process ends or the run is aborted.
+void WaitUntilShown(RunLog& log, HWND window, HANDLE process);
+inline constexpr DWORD kShowWaitMs = 500;
 
 // A fixed pause of a step (the time the Configurator is given before a control is filled or the
 // next command goes out) that keeps serving the window messages, so a click on the execution

@@ -99,7 +99,9 @@ class ProgramDispatchServices : public DispatchServices {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
   }
   bool ConfiguratorOpen() override { return FindTopWindowContaining(kConfiguratorTitle); }
-  void Sleep(int milliseconds) override { ::Sleep(static_cast<DWORD>(milliseconds)); }
+  void Sleep(RunLog& log, int milliseconds) override {
+    PauseServingMessages(log, static_cast<DWORD>(milliseconds));
+  }
 
   std::unique_ptr<StartedProgram> StartProgram(const std::wstring& program,
                                                const std::wstring& parameters) override {

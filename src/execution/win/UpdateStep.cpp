@@ -49,7 +49,7 @@ bool ChooseNewConfiguration(const BaseRun& base, RunLog& log, int menuItem,
     return Fail(log, L"Ошибка выбора команды \"" + command + L"\"");
   const HWND fileDialog = WaitForWindowTitled(log, kOpenFileTitle, 0, base.process);
   if (log.PausePoint() || !fileDialog) return false;
-  if (!SetEditText(fileDialog, base.newConfiguration)) return Fail(log, kPathFailure);
+  if (!SetEditText(log, fileDialog, base.newConfiguration)) return Fail(log, kPathFailure);
   return true;
 }
 
@@ -62,7 +62,7 @@ Outcome LoadChanges(const BaseRun& base, RunLog& log) {
   PressYesButton(question);
   const auto messageShown = [] { return WindowTitledExists(kMessageTitle); };
   WaitWhile(log, messageShown, base.process);
-  Sleep(300);
+  PauseServingMessages(log, 300);
   return log.Aborted() ? Outcome::Stopped : Outcome::Changed;
 }
 
@@ -89,7 +89,7 @@ Outcome Merge(const ActionParams& params, const BaseRun& base, RunLog& log) {
   if (log.PausePoint() || (!mergeWindow && !message)) return Outcome::Stopped;
 
   if (!mergeWindow) {
-    Sleep(300);
+    PauseServingMessages(log, 300);
     log.ReportFailure(2, MessageFirstLine(message), false);
     PressYesButton(message);
     return Outcome::Refused;
@@ -99,7 +99,7 @@ Outcome Merge(const ActionParams& params, const BaseRun& base, RunLog& log) {
   ChooseRadio(mergeWindow, params.IntValue(L"ПриоритетКонфигурации", 1), kPriorityCurrent,
               kPriorityLoaded);
   ChooseRadio(mergeWindow, params.IntValue(L"МетодОбъединения", 0), kMethodReplace, kMethodMerge);
-  Sleep(300);
+  PauseServingMessages(log, 300);
   // The seventh button of the merge window is its OK (the groups and radio buttons come first).
   if (!PressNthButton(mergeWindow, 6)) {
     Fail(log, L"Ошибка нажатия кнопки OK");
