@@ -272,6 +272,7 @@ TEST_F(ExecutionWindowTest, BaseChoiceOfARunComesUpAboveTheExecutionWindowAndTak
   EXPECT_TRUE(WaitForWindowGone(choice)) << "щелчок мышью не дошёл до окна выбора";
   EXPECT_TRUE(WaitForTitle(run_, L"Выполнение действий... [ПРЕРВАНО]")) << Narrow(WindowText(run_));
   EXPECT_TRUE(IsEnabled(run_));
+  Shot(L"aborted");
   ASSERT_TRUE(PressButton(run_, L"Закрыть"));
   EXPECT_TRUE(WaitForWindowGone(run_));
   EXPECT_TRUE(WaitUntil([&] { return IsShown(main_); }));
