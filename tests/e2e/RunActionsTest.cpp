@@ -321,8 +321,8 @@ TEST_F(RunActionsTest, ConfiguratorRunSkipsABaseWithoutMdAndOpensAndClosesTheOth
   InstallStandin();
   RunAll({{L"Сохранение",
            {L"ТипДействия=0", L"Режим=1", L"ПутьДоКонфигурации=" + empty + L"," + store,
-            L"Пользователь=Admin", L"Пароль=" + ProtectedMarker(), L"РежимСохранения=1", L"Файлы=*.dbf",
-            L"ПутьДоАрхива=" + archives + L"%ИМЯ%.zip"}}});
+            L"Пользователь=Admin", L"Пароль=" + ProtectedMarker(), L"РежимСохранения=1",
+            L"Файлы=*.dbf", L"ПутьДоАрхива=" + archives + L"%ИМЯ%.zip"}}});
   ASSERT_TRUE(WaitForRunEnd(60000)) << Describe(Log());
   EXPECT_EQ(Log(), (std::vector<Row>{{0, L"Поиск пути до 1С:Предприятие", 16},
                                      {0, L"Запуск конфигуратора", 17},

@@ -99,6 +99,31 @@ struct Lane {
   // Only read while the program is not saving: Wine refuses to move a new file over one that is
   // open anywhere, so a read during the save would make the save fail.
   std::string DiskFile() const { return ReadBytes(SettingsPath()).value_or(""); }
+  // The file once nothing else has it open, read twice alike. Wine reports a killed program
+  // ended before the program has stopped: on a loaded machine it can still be inside its save
+  // for a while, and Wine's replacement holds the target open alone for a moment. A start or a
+  // read in that moment would fail on the file's sharing rather than on what the kill left.
+  std::optional<std::string> SettledFile() const {
+    std::optional<std::string> last;
+    for (int look = 0; look < 200; ++look) {
+      std::optional<std::string> now = ReadAlone();
+      if (now && last && *now == *last) return now;
+      last = std::move(now);
+      Pause(50);
+    }
+    return std::nullopt;
+  }
+  std::optional<std::string> ReadAlone() const {
+    UniqueHandle file(CreateFileW(SettingsPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return std::nullopt;
+    std::string bytes;
+    char buffer[65536];
+    DWORD read = 0;
+    while (ReadFile(file.Get(), buffer, sizeof buffer, &read, nullptr) && read > 0)
+      bytes.append(buffer, read);
+    return bytes;
+  }
   // When default.ini was last written, from its folder entry (the file is not opened).
   FILETIME LastWriteTime() const {
     WIN32_FILE_ATTRIBUTE_DATA data{};
@@ -225,15 +250,24 @@ TEST_F(TornSaveTest, AKilledSaveLeavesTheWholeOldOrTheWholeNewFile) {
   const auto longest = std::chrono::duration_cast<std::chrono::microseconds>(saveTime);
   std::uniform_int_distribution<long long> delays(0, longest.count());
   int keptOld = 0, gotNew = 0;
+  bool moved[kLaneCount] = {};
   for (int kill = 0; kill < kKillCount && !HasFatalFailure();) {
-    for (Lane& lane : lanes_) Start(lane);
-    for (Lane& lane : lanes_) {
-      SCOPED_TRACE("запуск после убийства " + std::to_string(kill));
-      ASSERT_NO_FATAL_FAILURE(ExpectLoaded(lane, lane.DiskFile() == moved_));
+    // What each start will find is read before the start, so that no read of the test meets the
+    // program's own.
+    for (int i = 0; i < kLaneCount; ++i) {
+      const std::optional<std::string> found = lanes_[i].SettledFile();
+      ASSERT_TRUE(found) << "файл копии " << i + 1 << " всё ещё открыт";
+      moved[i] = *found == moved_;
     }
-    for (Lane& lane : lanes_) {
-      const std::string before = lane.DiskFile();
-      const std::string& after = before == original_ ? moved_ : original_;
+    for (Lane& lane : lanes_) Start(lane);
+    for (int i = 0; i < kLaneCount; ++i) {
+      SCOPED_TRACE("запуск после убийства " + std::to_string(kill));
+      ASSERT_NO_FATAL_FAILURE(ExpectLoaded(lanes_[i], moved[i]));
+    }
+    for (int i = 0; i < kLaneCount; ++i) {
+      Lane& lane = lanes_[i];
+      const std::string& before = moved[i] ? moved_ : original_;
+      const std::string& after = moved[i] ? original_ : moved_;
       const std::chrono::microseconds delay(delays(random));
       SCOPED_TRACE("зерно " + std::to_string(seed) + ", убийство " + std::to_string(++kill) +
                    " через " + std::to_string(delay.count()) + " мкс после Ctrl+S");
@@ -241,7 +275,9 @@ TEST_F(TornSaveTest, AKilledSaveLeavesTheWholeOldOrTheWholeNewFile) {
       SpinFor(delay);
       ASSERT_NO_FATAL_FAILURE(Kill(lane));
 
-      const std::string left = lane.DiskFile();
+      const std::optional<std::string> settled = lane.SettledFile();
+      ASSERT_TRUE(settled) << "файл убитой программы всё ещё открыт";
+      const std::string& left = *settled;
       if (left == before) {
         ++keptOld;
       } else if (left == after) {
@@ -253,8 +289,9 @@ TEST_F(TornSaveTest, AKilledSaveLeavesTheWholeOldOrTheWholeNewFile) {
     }
   }
   // What the last kills left loads too.
+  for (int i = 0; i < kLaneCount; ++i) moved[i] = lanes_[i].SettledFile() == moved_;
   for (Lane& lane : lanes_) Start(lane);
-  for (Lane& lane : lanes_) ASSERT_NO_FATAL_FAILURE(ExpectLoaded(lane, lane.DiskFile() == moved_));
+  for (int i = 0; i < kLaneCount; ++i) ASSERT_NO_FATAL_FAILURE(ExpectLoaded(lanes_[i], moved[i]));
   Shot();
 
   // A save cut short may leave its unfinished copy beside the file: the program never loads it
