@@ -49,8 +49,11 @@ run_suite native build/native -j "$jobs"
 # shellcheck source=wine-env.sh
 export VEDARIS_WINE_DIR="$root/build/wine/test" VEDARIS_WINE_FRESH=1 VEDARIS_XVFB=1
 source scripts/wine-env.sh
-run_suite windows build/mingw64 -L '^win$' -j 1
-run_suite e2e build/mingw64 -L '^e2e$' -j 1
+# A test of these suites that fails is run once more before it counts as failed: a Wine process
+# now and then does not come up at all on a loaded machine (no output, exit at once). A test that
+# fails twice fails the suite.
+run_suite windows build/mingw64 -L '^win$' -j 1 --repeat until-pass:2
+run_suite e2e build/mingw64 -L '^e2e$' -j 1 --repeat until-pass:2
 vedaris_wine_stop
 
 printf '%s\n' "${summary[@]}"

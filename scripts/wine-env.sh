@@ -55,8 +55,13 @@ if [ -z "${DISPLAY:-}" ] || [ "${VEDARIS_XVFB:-0}" = 1 ]; then
   fi
 fi
 
+# Booting starts Wine's background services here, detached, for a new prefix and for one that an
+# earlier stop left without a wineserver; otherwise the first test process would start them and
+# they would hold its output pipe open.
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   setsid wineboot -i </dev/null >"$VEDARIS_WINE_DIR/wineboot.log" 2>&1
+else
+  setsid wineboot </dev/null >"$VEDARIS_WINE_DIR/wineboot.log" 2>&1
 fi
 # Debian's Wine does not find its own fonts for a new prefix: without Marlett the caption buttons
 # that Wine draws show as letters. The prefix's font folder gets Wine's fonts that it lacks.
