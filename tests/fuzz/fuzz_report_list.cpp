@@ -84,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   std::set<std::wstring> names;
   for (const std::wstring& line : lines) names.insert(FileOf(line));
   for (const std::wstring& name : names) {
-    if (installed(name)) folder.files[root + name] = "";
+    // An entry may name the list itself: that file is there already, with the text above.
+    if (installed(name) && name != kReportListFile) folder.files[root + name] = "";
   }
   const ReportListUpdate result = UpdateReportList(folder, root);
   if (kept.size() == lines.size()) {
