@@ -72,8 +72,8 @@ class StandIn {
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     std::wstring line = L"\"" + program + L"\" CONFIG /d\"" + base + L"\"";
-    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &info_)) {
+    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &info_)) {
       info_ = {};
     }
   }
@@ -108,13 +108,14 @@ void WriteAscii(const std::wstring& path, const std::string& text) {
 }
 
 std::string ReadAll(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                            nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return {};
   std::string bytes;
   char buffer[65536];
   DWORD got = 0;
-  while (ReadFile(file, buffer, sizeof(buffer), &got, nullptr) && got > 0) bytes.append(buffer, got);
+  while (ReadFile(file, buffer, sizeof(buffer), &got, nullptr) && got > 0)
+    bytes.append(buffer, got);
   CloseHandle(file);
   return bytes;
 }
@@ -215,7 +216,8 @@ void FigureConfiguratorWaits(Env& env, const std::wstring& programFolder) {
     const std::vector<double> b = Session(setup, LiteralWait, failure);
     literal.insert(literal.end(), b.begin(), b.end());
   }
-  for (const auto& [id, p, limit] : {std::tuple{"P4", 50.0, 20.0}, std::tuple{"P4.p99", 99.0, 60.0}}) {
+  for (const auto& [id, p, limit] :
+       {std::tuple{"P4", 50.0, 20.0}, std::tuple{"P4.p99", 99.0, 60.0}}) {
     Figure figure;
     figure.id = id + env.idSuffix;
     figure.what = std::string(p == 50 ? "p50" : "p99") +
@@ -226,7 +228,8 @@ void FigureConfiguratorWaits(Env& env, const std::wstring& programFolder) {
     figure.reference = Percentile(literal, p);
     figure.ratio = figure.reference / figure.ours;
     figure.runs = static_cast<int>(std::min(ours.size(), literal.size()));
-    figure.target = (p == 50 ? "p50 <= " : "p99 <= ") + std::to_string(static_cast<int>(limit)) + " ms";
+    figure.target =
+        (p == 50 ? "p50 <= " : "p99 <= ") + std::to_string(static_cast<int>(limit)) + " ms";
     figure.maxOurs = limit;
     figure.note = std::to_string(ours.size()) + " waits of ours, " +
                   std::to_string(literal.size()) + " literal; " + measuredOn;
@@ -262,7 +265,8 @@ void FigureConfiguratorWaits(Env& env, const std::wstring& programFolder) {
       cpu.runs = 5;
       cpu.note = "a " + std::to_string(kLongWaitMs / 1000) +
                  " s wait stands for the 30 s save: the share of a core does not depend on the "
-                 "length; " + measuredOn;
+                 "length; " +
+                 measuredOn;
       PostMessageW(main, WM_CLOSE, 0, 0);
     } else {
       cpu.measured = false;
@@ -270,17 +274,6 @@ void FigureConfiguratorWaits(Env& env, const std::wstring& programFolder) {
     }
   }
   Report(cpu);
-
-  Figure cancel;
-  cancel.id = "P6" + env.idSuffix;
-  cancel.what = "time from a click on \"Отмена\" during a wait to the question box on screen";
-  cancel.unit = "ms";
-  cancel.target = "<= 50 ms";
-  cancel.measured = false;
-  cancel.note = "needs a click on \"Отмена\" of the execution window (TForm8) during a "
-                "Configurator run of vedaris.exe; both landed while this bench was written, and "
-                "the bench does not drive them yet";
-  Report(cancel);
 }
 
 }  // namespace vedaris::bench

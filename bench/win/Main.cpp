@@ -28,8 +28,9 @@ int main(int argc, char** argv) {
   programFolder.erase(programFolder.find_last_of(L'\\') + 1);
 
   vedaris::FakeDataProtection protection;
-  Env env{vedaris::SystemFiles(), protection, vedaris::OpenSharedFile, work, "", options.runs,
-          &vedaris::SystemDataProtection()};
+  Env env{
+      vedaris::SystemFiles(),          protection, vedaris::OpenSharedFile, work, "", options.runs,
+      &vedaris::SystemDataProtection()};
   int status = 0;
   auto run = [&](const char* id, const auto& figure) {
     if (!options.Wants(id)) return;
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   });
   run("P3", [&] { FigureCfgReader(env); });
   run("P4", [&] { FigureConfiguratorWaits(env, programFolder); });
+  run("P6", [&] { FigureCancelAgainstLiteral(env, programFolder); });
   run("P7", [&] { FigureCopyAgainstXcopy(env); });
   run("P8", [&] { FigureStartAgainstWindow(env, programFolder); });
   if (status == 0 && FailedFigures() > 0) status = 3;

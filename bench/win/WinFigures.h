@@ -19,8 +19,11 @@ void FigureCopyAgainstXcopy(Env& env);
 // P8: the program's start to its main window drawn, with 1,000 actions and 500 bases, against a
 // minimal window program. `programFolder` holds vedaris.exe and bench_window.exe.
 void FigureStartAgainstWindow(Env& env, const std::wstring& programFolder);
-// P4, P5, P6: waits of a Configurator run on the stand-in (1cv7.exe in `programFolder`).
+// P4, P5: waits of a Configurator run on the stand-in (1cv7.exe in `programFolder`).
 void FigureConfiguratorWaits(Env& env, const std::wstring& programFolder);
+// P6: a click on "Отмена" of vedaris.exe's execution window during a wait for an application, to
+// the question box on screen, against bench_cancel.exe (in `programFolder` with bench_window.exe).
+void FigureCancelAgainstLiteral(Env& env, const std::wstring& programFolder);
 
 // Runs a command line and waits for it; its output goes nowhere. The exit code, or -1 when it
 // could not be started.
