@@ -15,6 +15,9 @@ TEST(OnecFaultPlan, ReadsEveryKindOfFault) {
       L"save_complaint=Недостаточно места на диске\\nКод 112\n"
       L"save_failure=Диск переполнен\n"
       L"merge_refusal=Конфигурации несовместимы\n"
+      L"Open_File_Without_Edit=1\n"
+      L"merge_without_buttons=1\n"
+      L"restructure_without_accept=1\n"
       L"crash_at=Restructure\n"
       L"menu_without_command=3,2; 1,7\n"
       L"dialog_never_comes=save, open_file\n");
@@ -27,6 +30,9 @@ TEST(OnecFaultPlan, ReadsEveryKindOfFault) {
   EXPECT_EQ(plan.saveComplaint, L"Недостаточно места на диске\nКод 112");
   EXPECT_EQ(plan.saveFailure, L"Диск переполнен");
   EXPECT_EQ(plan.mergeRefusal, L"Конфигурации несовместимы");
+  EXPECT_TRUE(plan.openFileWithoutEdit);
+  EXPECT_TRUE(plan.mergeWithoutButtons);
+  EXPECT_TRUE(plan.restructureWithoutAccept);
   EXPECT_TRUE(plan.CrashesAt(L"restructure"));
   EXPECT_FALSE(plan.CrashesAt(L"save"));
   EXPECT_FALSE(plan.HasCommand(3, 2));
@@ -40,6 +46,9 @@ TEST(OnecFaultPlan, ReadsEveryKindOfFault) {
 TEST(OnecFaultPlan, AnEmptyPlanChangesNothing) {
   const FaultPlan plan = ParseFaultPlan(L"");
   EXPECT_FALSE(plan.existingArchiveQuestion);
+  EXPECT_FALSE(plan.openFileWithoutEdit);
+  EXPECT_FALSE(plan.mergeWithoutButtons);
+  EXPECT_FALSE(plan.restructureWithoutAccept);
   EXPECT_TRUE(plan.crashAt.empty());
   EXPECT_FALSE(plan.CrashesAt(L""));
   EXPECT_TRUE(plan.HasCommand(0, 3));

@@ -168,6 +168,63 @@ TEST_F(UpdateStep, FailuresStopTheRunAndLeaveTheConfiguratorAsItIs) {
   }
 }
 
+// A window that lacks the control the step works ends the run; the Configurator is left with the
+// window open and receives nothing more after it.
+TEST_F(UpdateStep, MissingControlIsAFailureLineAndNothingMoreIsSent) {
+  const struct {
+    const char* name;
+    const wchar_t* mode;
+    std::string faults;
+    const wchar_t* window;  // the window without its control
+    Lines lines;
+  } cases[] = {
+      {"file dialog without its field",
+       L"1",
+       "open_file_without_edit=1\n",
+       L"Открыть файл конфигурации",
+       {L"1 Загрузка изменений (Учёт)", L"2! Ошибка установки пути до новой базы"}},
+      {"merge window without its OK",
+       L"2",
+       "merge_without_buttons=1\n",
+       L"Объединение конфигураций",
+       {L"1 Объединение (Учёт)", L"2 Анализ изменений", L"2 Установка параметров объединения",
+        L"2! Ошибка нажатия кнопки OK"}},
+      {"restructuring without its accept",
+       L"1",
+       "restructure_without_accept=1\n",
+       L"Реорганизация информации",
+       {L"1 Загрузка изменений (Учёт)", L"2 Сохранение конфигурации",
+        L"2! Ошибка принятия изменения"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::wstring base = MakeBase(L"Учёт", L"4.12");
+    Faults(c.faults);
+    Configurator& configurator = Start(base);
+    RecordingLog log;
+    EXPECT_FALSE(RunUpdateStep(UpdateParams(c.mode),
+                               RunOf(configurator, L"Учёт", L"", newConfiguration), log));
+    EXPECT_EQ(log.lines, c.lines);
+    EXPECT_TRUE(configurator.Running());
+    EXPECT_NE(FindWindowTitled(c.window), nullptr);
+    Close(configurator);
+
+    // After the window opened only the run's close reached the Configurator.
+    const auto journal = JournalLines();
+    auto opened = std::find_if(journal.rbegin(), journal.rend(), [&](const auto& line) {
+      return line.event == L"dialog" && line.Field(L"title") == c.window;
+    });
+    ASSERT_NE(opened, journal.rend());
+    for (auto later = journal.rbegin(); later != opened; ++later) {
+      EXPECT_TRUE(later->event == L"close" || later->event == L"exit") << later->event;
+    }
+    EXPECT_TRUE(Events(L"configuration.replaced").empty());
+    EXPECT_TRUE(Events(L"merge").empty());
+    EXPECT_EQ(ReleaseOf(base), L"4.12");
+    DeleteFileW(Journal().c_str());
+  }
+}
+
 TEST_F(UpdateStep, AbortWhileTheRestructuringIsAwaitedSendsNothingMore) {
   const std::wstring base = MakeBase(L"Учёт", L"4.12");
   Faults("dialog_never_comes=restructure\n");

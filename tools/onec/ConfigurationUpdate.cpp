@@ -44,8 +44,10 @@ constexpr int kShortestMergeMs = 1500;
 DialogTemplate OpenFileLayout() {
   DialogTemplate layout(L"Открыть файл конфигурации", 260, 66);
   layout.Add(DialogTemplate::kStatic, L"Имя файла:", 0xFFFF, SS_LEFT, 8, 10, 44, 9);
-  layout.Add(DialogTemplate::kEdit, L"", kFileEdit, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 54, 8,
-             198, 13);
+  if (!Faults().openFileWithoutEdit) {
+    layout.Add(DialogTemplate::kEdit, L"", kFileEdit, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 54,
+               8, 198, 13);
+  }
   layout.Add(DialogTemplate::kStatic, L"Тип файлов: Файл конфигурации (1cv7.md)", 0xFFFF, SS_LEFT,
              8, 28, 244, 9);
   layout.Add(DialogTemplate::kButton, L"Открыть", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP,
@@ -103,14 +105,16 @@ DialogTemplate MergeLayout() {
              BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 158, 18, 128, 10);
   layout.Add(DialogTemplate::kButton, L"Объединять объекты", kMethodMerge, BS_AUTORADIOBUTTON, 158,
              32, 128, 10);
-  layout.Add(DialogTemplate::kButton, L"OK", IDOK, BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 240,
-             56, 52, 14);
-  layout.Add(DialogTemplate::kButton, L"Отмена", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 240, 74, 52,
-             14);
-  layout.Add(DialogTemplate::kButton, L"Справка", kHelpButton, BS_PUSHBUTTON | WS_TABSTOP, 240, 92,
-             52, 14);
-  layout.Add(DialogTemplate::kButton, L"Отметить все", kMarkAllButton, BS_PUSHBUTTON | WS_TABSTOP,
-             240, 110, 52, 14);
+  if (!Faults().mergeWithoutButtons) {
+    layout.Add(DialogTemplate::kButton, L"OK", IDOK, BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 240,
+               56, 52, 14);
+    layout.Add(DialogTemplate::kButton, L"Отмена", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 240, 74,
+               52, 14);
+    layout.Add(DialogTemplate::kButton, L"Справка", kHelpButton, BS_PUSHBUTTON | WS_TABSTOP, 240,
+               92, 52, 14);
+    layout.Add(DialogTemplate::kButton, L"Отметить все", kMarkAllButton, BS_PUSHBUTTON | WS_TABSTOP,
+               240, 110, 52, 14);
+  }
   layout.Add(DialogTemplate::kStatic, L"Объекты конфигурации:", 0xFFFF, SS_LEFT, 8, 56, 200, 9);
   layout.Add(DialogTemplate::kListBox, L"", kObjectList,
              LBS_NOINTEGRALHEIGHT | WS_BORDER | WS_VSCROLL | WS_TABSTOP, 8, 67, 226, 108);
@@ -176,8 +180,10 @@ DialogTemplate RestructureLayout() {
   layout.Add(DialogTemplate::kListBox, L"", kChangeList,
              LBS_NOINTEGRALHEIGHT | WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP, 8, 19, 264,
              100);
-  layout.Add(DialogTemplate::kButton, L"Принять", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP,
-             162, 128, 52, 14);
+  if (!Faults().restructureWithoutAccept) {
+    layout.Add(DialogTemplate::kButton, L"Принять", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP,
+               162, 128, 52, 14);
+  }
   layout.Add(DialogTemplate::kButton, L"Отмена", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 220, 128, 52,
              14);
   return layout;

@@ -84,6 +84,12 @@ FaultPlan ParseFaultPlan(std::wstring_view text) {
       plan.saveFailure = Unescape(value);
     } else if (key == L"merge_refusal") {
       plan.mergeRefusal = Unescape(value);
+    } else if (key == L"open_file_without_edit") {
+      plan.openFileWithoutEdit = value == L"1";
+    } else if (key == L"merge_without_buttons") {
+      plan.mergeWithoutButtons = value == L"1";
+    } else if (key == L"restructure_without_accept") {
+      plan.restructureWithoutAccept = value == L"1";
     } else if (key == L"crash_at") {
       plan.crashAt = LowerAscii(value);
       understood = Known(kSteps, plan.crashAt);

@@ -17,6 +17,10 @@ namespace vedaris::onec {
 //   save_failure=<text>          writing the archive fails at its end: a complaint after the
 //                                progress window
 //   merge_refusal=<text>         answer the merge's file with a refusal instead of the merge window
+//   open_file_without_edit=1     the configuration file dialog has no field for the file's name
+//   merge_without_buttons=1      the merge window has only its groups and radio buttons (six
+//                                buttons: no OK, "Отмена", "Справка", "Отметить все")
+//   restructure_without_accept=1 the restructuring window has no "Принять", only "Отмена"
 //   crash_at=<step>              end the process at once (no window closes) at the step
 //   menu_without_command=<m>,<i>[;<m>,<i>...]  that menu item carries no command
 //   dialog_never_comes=<dialog>[,<dialog>...]  the command is received but the dialog never opens
@@ -29,6 +33,9 @@ struct FaultPlan {
   std::wstring saveComplaint;
   std::wstring saveFailure;
   std::wstring mergeRefusal;
+  bool openFileWithoutEdit = false;
+  bool mergeWithoutButtons = false;
+  bool restructureWithoutAccept = false;
   std::wstring crashAt;
   std::vector<std::pair<int, int>> menuWithoutCommand;
   std::vector<std::wstring> dialogsThatNeverCome;
