@@ -1,6 +1,6 @@
 #include "app/Settings.h"
 
-#include <unordered_set>
+#include <vector>
 
 #include "core/Error.h"
 #include "core/SettingsFile.h"
@@ -12,7 +12,9 @@
 namespace vedaris {
 
 bool IsPasswordKey(std::wstring_view key) {
-  return EqualsNoCase(key, L"Пароль") || EqualsNoCase(key, L"ПарольНаАрхив");
+  constexpr std::wstring_view kPassword = L"Пароль";
+  constexpr std::wstring_view kArchivePassword = L"ПарольНаАрхив";
+  return EqualsNoCase(key, kPassword) || EqualsNoCase(key, kArchivePassword);
 }
 
 std::string SerializeActions(const std::vector<Action>& actions, DataProtection& protection) {
@@ -20,7 +22,8 @@ std::string SerializeActions(const std::vector<Action>& actions, DataProtection&
   for (std::size_t i = 0; i < actions.size(); ++i) {
     const std::wstring section = kActionSectionPrefix + IntToText(static_cast<long long>(i) + 1);
     file.Add(kActionsSection, section, actions[i].name);
-    for (const std::wstring& line : actions[i].params.Lines()) {
+    for (std::size_t n = 0; n < actions[i].params.Count(); ++n) {
+      const std::wstring_view line = actions[i].params.Line(n);
       const std::wstring key = ActionParams::KeyOf(line);
       std::wstring value = ActionParams::ValueOf(line);
       // An empty password stays empty: there is nothing to hide, and it reads back as empty.
@@ -50,7 +53,7 @@ bool ParseActions(std::string_view bytes, DataProtection& protection,
   // section thousands of times would otherwise fill the memory at start.
   const std::size_t repeatBudget = 4 * bytes.size() + 4096;
   std::size_t listSize = 0;
-  std::unordered_set<const SettingsFile::Section*> taken;
+  std::vector<bool> taken(file.Sections().size());
   for (const SettingsFile::Entry& entry : list->entries) {
     const SettingsFile::Section* section = file.FindSection(entry.key);
     if (section == nullptr) continue;
@@ -58,10 +61,13 @@ bool ParseActions(std::string_view bytes, DataProtection& protection,
     for (const SettingsFile::Entry& line : section->entries) {
       sectionSize += line.key.size() + line.value.size() + 1;
     }
-    if (!taken.insert(section).second && listSize + sectionSize > repeatBudget) continue;
+    const std::size_t index = static_cast<std::size_t>(section - file.Sections().data());
+    if (taken[index] && listSize + sectionSize > repeatBudget) continue;
+    taken[index] = true;
     listSize += sectionSize;
     Action action;
     action.name = entry.value;
+    action.params.Reserve(section->entries.size(), sectionSize);
     for (const SettingsFile::Entry& line : section->entries) {
       // A protected value that does not open here (another user's file) reads as empty and is
       // never shown; a plain value of an older file is taken as it stands.

@@ -1,5 +1,7 @@
 #include "core/SettingsFile.h"
 
+#include <algorithm>
+
 #include "core/Cp1251.h"
 #include "core/Text.h"
 
@@ -102,7 +104,7 @@ std::wstring_view TrimmedView(std::wstring_view text) {
   return text.substr(start, end - start);
 }
 
-std::wstring DropQuotes(std::wstring value) {
+std::wstring_view DropQuotes(std::wstring_view value) {
   if (value.size() >= 2 && (value.front() == L'"' || value.front() == L'\'') &&
       value.back() == value.front()) {
     return value.substr(1, value.size() - 2);
@@ -137,41 +139,56 @@ std::wstring WrittenValue(std::wstring_view value) {
 }  // namespace
 
 SettingsFile SettingsFile::Parse(std::string_view bytes) {
-  const std::wstring text = DecodeFile(bytes);
   SettingsFile file;
+  file.text_ = std::make_unique<std::wstring>(DecodeFile(bytes));
+  const std::wstring_view text = *file.text_;
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::size_t current = kNone;
   std::size_t pos = 0;
+  const wchar_t* const chars = text.data();
   while (pos < text.size()) {
-    // A plain scan: find_first_of looks each character up in its set by a call of its own.
+    // One pass over the line finds its end, its first NUL and its first "="; most characters are
+    // letters above all of them, so one comparison a character does.
+    constexpr std::size_t kNoPlace = std::wstring_view::npos;
     std::size_t end = pos;
-    while (end < text.size() && text[end] != L'\r' && text[end] != L'\n') ++end;
-    std::wstring_view line(text.data() + pos, end - pos);
+    std::size_t nul = kNoPlace;
+    std::size_t eq = kNoPlace;
+    for (; end < text.size(); ++end) {
+      const wchar_t c = chars[end];
+      if (c > L'=') continue;
+      if (c == L'\r' || c == L'\n') break;
+      if (c == L'\0' && nul == kNoPlace) nul = end;
+      if (c == L'=' && eq == kNoPlace) eq = end;
+    }
+    std::wstring_view line = text.substr(pos, (nul == kNoPlace ? end : nul) - pos);
+    if (nul != kNoPlace && eq > nul) eq = kNoPlace;  // the text ends at the NUL
+    const std::size_t lineStart = pos;
     pos = end + 1;  // past a lone CR or LF, or past the end
-    if (end + 1 < text.size() && text[end] == L'\r' && text[end + 1] == L'\n') ++pos;
+    if (end + 1 < text.size() && chars[end] == L'\r' && chars[end + 1] == L'\n') ++pos;
 
-    const std::size_t nul = line.find(L'\0');
-    if (nul != std::wstring_view::npos) line = line.substr(0, nul);
     const std::wstring_view trimmed = TrimmedView(line);
     if (trimmed.empty() || trimmed.front() == L';') continue;
     if (trimmed.front() == L'[') {
       const std::size_t close = trimmed.rfind(L']');
       if (close == std::wstring_view::npos) continue;
-      const std::wstring name = Trim(trimmed.substr(1, close - 1));
-      current = file.SectionIndex(name);
+      // The sections of a settings file are mostly alike: a new one gets room for as many
+      // entries as the one before it had (within bounds, whatever the file holds).
+      const std::size_t before = current == kNone ? 0 : file.sections_[current].entries.size();
+      current = file.SectionIndex(TrimmedView(trimmed.substr(1, close - 1)), false);
+      std::vector<Entry>& entries = file.sections_[current].entries;
+      if (entries.capacity() == 0) entries.reserve(std::min<std::size_t>(before, 64));
       continue;
     }
     if (current == kNone) continue;
-    const std::size_t eq = trimmed.find(L'=');
     Entry entry;
-    if (eq == std::wstring_view::npos) {
+    if (eq == kNoPlace) {
       entry.key = trimmed;
     } else {
-      entry.key = TrimRight(trimmed.substr(0, eq));
-      entry.value = DropQuotes(TrimLeft(trimmed.substr(eq + 1)));
-      if (entry.value.size() > kMaxValueLength) entry.value.resize(kMaxValueLength);
+      entry.key = TrimmedView(line.substr(0, eq - lineStart));
+      entry.value = DropQuotes(TrimmedView(line.substr(eq - lineStart + 1)));
+      if (entry.value.size() > kMaxValueLength) entry.value = entry.value.substr(0, kMaxValueLength);
     }
-    file.sections_[current].entries.push_back(std::move(entry));
+    file.sections_[current].entries.push_back(entry);
   }
   return file;
 }
@@ -195,7 +212,7 @@ std::string SettingsFile::Serialize() const {
 }
 
 const SettingsFile::Section* SettingsFile::FindSection(std::wstring_view name) const {
-  const auto found = index_.find(UpperCase(name));
+  const auto found = index_.find(name);
   if (found == index_.end()) return nullptr;
   const Section& section = sections_[found->second];
   return section.entries.empty() ? nullptr : &section;
@@ -205,7 +222,7 @@ std::vector<std::wstring> SettingsFile::KeyNames(std::wstring_view section) cons
   std::vector<std::wstring> keys;
   if (const Section* found = FindSection(section)) {
     keys.reserve(found->entries.size());
-    for (const Entry& entry : found->entries) keys.push_back(entry.key);
+    for (const Entry& entry : found->entries) keys.emplace_back(entry.key);
   }
   return keys;
 }
@@ -214,20 +231,50 @@ std::optional<std::wstring> SettingsFile::Value(std::wstring_view section,
                                                 std::wstring_view key) const {
   if (const Section* found = FindSection(section)) {
     for (const Entry& entry : found->entries) {
-      if (EqualsNoCase(entry.key, key)) return entry.value;
+      if (EqualsNoCase(entry.key, key)) return std::wstring(entry.value);
     }
   }
   return std::nullopt;
 }
 
 void SettingsFile::Add(std::wstring_view section, std::wstring_view key, std::wstring_view value) {
-  sections_[SectionIndex(section)].entries.push_back(Entry{std::wstring(key), std::wstring(value)});
+  const std::size_t index = SectionIndex(section, true);
+  sections_[index].entries.push_back(Entry{Keep(key), Keep(value)});
 }
 
-std::size_t SettingsFile::SectionIndex(std::wstring_view name) {
-  const auto [it, inserted] = index_.try_emplace(UpperCase(name), sections_.size());
-  if (inserted) sections_.push_back(Section{std::wstring(name), {}});
-  return it->second;
+std::wstring_view SettingsFile::Keep(std::wstring_view text) {
+  if (text.empty()) return {};
+  constexpr std::size_t kBlock = 16 * 1024;
+  if (text.size() > blockFree_) {
+    // A text larger than a block gets a block of its own size.
+    const std::size_t size = std::max(kBlock, text.size());
+    blocks_.push_back(std::make_unique<wchar_t[]>(size));
+    blockFree_ = size;
+    blockSize_ = size;
+  }
+  wchar_t* const at = blocks_.back().get() + (blockSize_ - blockFree_);
+  std::copy(text.begin(), text.end(), at);
+  blockFree_ -= text.size();
+  return {at, text.size()};
+}
+
+std::size_t SettingsFile::SectionIndex(std::wstring_view name, bool keep) {
+  const auto found = index_.find(name);
+  if (found != index_.end()) return found->second;
+  const std::wstring_view kept = keep ? Keep(name) : name;
+  sections_.push_back(Section{kept, {}});
+  index_.emplace(kept, sections_.size() - 1);
+  return sections_.size() - 1;
+}
+
+std::size_t SettingsFile::NameHash::operator()(std::wstring_view name) const {
+  std::size_t hash = 14695981039346656037ull & static_cast<std::size_t>(-1);
+  for (wchar_t c : name) hash = (hash ^ static_cast<std::size_t>(UpperChar(c))) * 1099511628211ull;
+  return hash;
+}
+
+bool SettingsFile::NameEqual::operator()(std::wstring_view a, std::wstring_view b) const {
+  return EqualsNoCase(a, b);
 }
 
 }  // namespace vedaris

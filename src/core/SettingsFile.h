@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,16 +44,22 @@ class SettingsFile {
  public:
   static constexpr std::size_t kMaxValueLength = 2047;
 
+  // The texts of sections and entries live in the file object: they stay valid while it does, and
+  // a move keeps them (a copy is not allowed for that reason).
   struct Entry {
-    std::wstring key;
-    std::wstring value;
+    std::wstring_view key;
+    std::wstring_view value;
   };
   struct Section {
-    std::wstring name;
+    std::wstring_view name;
     std::vector<Entry> entries;
   };
 
   SettingsFile() = default;
+  SettingsFile(const SettingsFile&) = delete;
+  SettingsFile& operator=(const SettingsFile&) = delete;
+  SettingsFile(SettingsFile&&) = default;
+  SettingsFile& operator=(SettingsFile&&) = default;
 
   static SettingsFile Parse(std::string_view bytes);
   std::string Serialize() const;
@@ -72,10 +79,26 @@ class SettingsFile {
   void Add(std::wstring_view section, std::wstring_view key, std::wstring_view value);
 
  private:
-  std::size_t SectionIndex(std::wstring_view name);  // creates the section when it is new
+  // Creates the section when it is new; `keep`: its name is copied first (a parsed name is a view
+  // of the file's text already).
+  std::size_t SectionIndex(std::wstring_view name, bool keep);
+  // A lasting copy of an added text, in blocks that never move.
+  std::wstring_view Keep(std::wstring_view text);
 
   std::vector<Section> sections_;
-  std::unordered_map<std::wstring, std::size_t> index_;  // upper-cased name -> position
+  // A parsed file's entries are views of its decoded text; added ones of the blocks.
+  std::unique_ptr<std::wstring> text_;
+  std::vector<std::unique_ptr<wchar_t[]>> blocks_;
+  std::size_t blockSize_ = 0;  // characters in the last block
+  std::size_t blockFree_ = 0;  // of them, left at its end
+  // Names compare with letter case ignored.
+  struct NameHash {
+    std::size_t operator()(std::wstring_view name) const;
+  };
+  struct NameEqual {
+    bool operator()(std::wstring_view a, std::wstring_view b) const;
+  };
+  std::unordered_map<std::wstring_view, std::size_t, NameHash, NameEqual> index_;  // -> position
 };
 
 }  // namespace vedaris

@@ -16,10 +16,10 @@ std::wstring Dump(const SettingsFile& file) {
   std::wstring dump;
   for (const SettingsFile::Section& section : file.Sections()) {
     if (!file.HasSection(section.name)) continue;
-    dump += L"[" + section.name + L"]";
+    dump += L"[" + std::wstring(section.name) + L"]";
     for (std::size_t i = 0; i < section.entries.size(); ++i) {
       dump += i == 0 ? L" " : L"|";
-      dump += section.entries[i].key + L"=" + section.entries[i].value;
+      dump += std::wstring(section.entries[i].key) + L"=" + std::wstring(section.entries[i].value);
     }
     dump += L"\n";
   }
@@ -122,6 +122,23 @@ TEST(SettingsFile, WritesSectionsInTheOrderTheyFirstAppear) {
   EXPECT_EQ(file.Serialize(), expected);
 }
 
+// The file keeps its own copies of what is added, whatever the caller does with its texts
+// afterwards, and a moved file keeps them too: long values, many small ones and an empty one.
+TEST(SettingsFile, KeepsAddedTextsOfItsOwn) {
+  SettingsFile file;
+  std::wstring expected;
+  for (int i = 0; i < 3000; ++i) {
+    std::wstring key = L"k" + std::to_wstring(i);
+    std::wstring value = i % 1000 == 7 ? std::wstring(40000, L'ж') : std::wstring(i % 30, L'v');
+    file.Add(L"s", key, value);
+    expected += key + L"=" + value + L"\r\n";
+    key.assign(key.size(), L'#');  // the caller's texts change and go
+    value.assign(value.size(), L'#');
+  }
+  const SettingsFile moved = std::move(file);
+  EXPECT_EQ(moved.Serialize(), Bytes(L"[s]\r\n" + expected));
+}
+
 TEST(SettingsFile, LeavesOutSectionsWithoutEntries) {
   const SettingsFile file = SettingsFile::Parse("[a]\r\n[b]\r\nk=1\r\n[c]\r\n");
   EXPECT_EQ(file.Serialize(), "[b]\r\nk=1\r\n");
@@ -165,7 +182,7 @@ TEST(SettingsFile, ArbitraryBytesReadAndWriteBackSafely) {
       EXPECT_EQ(section.name.find_first_of(L"\r\n"), std::wstring::npos);
       for (const SettingsFile::Entry& entry : section.entries) {
         EXPECT_LE(entry.value.size(), SettingsFile::kMaxValueLength);
-        EXPECT_EQ((entry.key + entry.value).find_first_of(std::wstring(L"\r\n\0", 3)),
+        EXPECT_EQ((std::wstring(entry.key) + std::wstring(entry.value)).find_first_of(std::wstring(L"\r\n\0", 3)),
                   std::wstring::npos);
       }
     }
