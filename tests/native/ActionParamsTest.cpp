@@ -59,5 +59,23 @@ TEST(ActionParams, SetReplacesTheFirstMatchInPlaceOrAppends) {
   EXPECT_TRUE(params.Empty());
 }
 
+// The lines share one text: values replaced many times, growing and shrinking, and values taken
+// from the parameters themselves must leave every other line as it was.
+TEST(ActionParams, RepeatedSetsKeepTheOtherLines) {
+  ActionParams params;
+  params.Add(L"Первый", L"1");
+  params.Add(L"Путь", L"");
+  params.Add(L"Последний", L"z");
+  for (int i = 0; i < 200; ++i) {
+    params.Set(L"Путь", std::wstring(static_cast<std::size_t>(i * 37 % 300), L'п'));
+  }
+  params.Set(L"Путь", params.Line(0));       // a view of the parameters' own text
+  params.Set(L"Первый", params.Line(2));
+  EXPECT_EQ(params.Lines(), (std::vector<std::wstring>{L"Первый=Последний=z",
+                                                       L"Путь=Первый=1", L"Последний=z"}));
+  EXPECT_EQ(params.Value(L"последний"), L"z");
+  EXPECT_EQ(params, ActionParams(params.Lines()));
+}
+
 }  // namespace
 }  // namespace vedaris
