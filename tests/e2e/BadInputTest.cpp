@@ -108,11 +108,7 @@ class BadInputTest : public ProgramTest {
   HWND OpenBaseList() {
     EXPECT_TRUE(PostCommand(main_, kCmdRun1C));
     const HWND window = WaitForWindow(L"Список установленных конфигураций");
-    grid_ = nullptr;
-    if (window) {
-      for (HWND child : FindChildren(window, L"Vedaris.Window"))
-        if (WindowText(child).starts_with(L"Наименование\t")) grid_ = child;
-    }
+    grid_ = window ? FindGridByHeading(window, L"Наименование") : nullptr;
     EXPECT_NE(grid_, nullptr) << "нет таблицы баз";
     return window;
   }

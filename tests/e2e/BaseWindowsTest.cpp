@@ -36,10 +36,7 @@ class BaseWindowsTest : public ProgramTest {
     const HWND main = WaitForMainWindow();
     EXPECT_TRUE(PostCommand(main, kCmdRun1C));
     const HWND window = WaitForWindow(kBrowseTitle);
-    if (window) {
-      for (HWND child : FindChildren(window, L"Vedaris.Window"))
-        if (WindowText(child).starts_with(L"Наименование\t")) grid_ = child;
-    }
+    if (window) grid_ = FindGridByHeading(window, L"Наименование");
     EXPECT_NE(grid_, nullptr);
     return window;
   }
@@ -116,17 +113,8 @@ TEST_F(BaseWindowsTest, DeletingABaseAnotherProgramRemovedReportsTheFailure) {
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(Registry().UnregisterBase(folder));
   ASSERT_TRUE(PostCommand(window, TForm6::kCmdDelete));
-  const HWND question = WaitForMessageBox(L"Удаление");
-  ASSERT_NE(question, nullptr);
-  EXPECT_EQ(MessageBoxText(question), L"Удалить \"Магазин\"?");
-  ASSERT_TRUE(PressDialogButton(question, IDYES));
-  ASSERT_TRUE(WaitForWindowGone(question));
-  const HWND failure = WaitForMessageBox(L"Удаление");
-  ASSERT_NE(failure, nullptr);
-  EXPECT_EQ(MessageBoxText(failure), L"Ошибка при удалении базы!");
-  Shot(L"failure");
-  ASSERT_TRUE(PressDialogButton(failure, IDOK));
-  EXPECT_TRUE(WaitForWindowGone(failure));
+  ASSERT_EQ(AnswerMessageBox(L"Удаление", IDYES), L"Удалить \"Магазин\"?");
+  ASSERT_EQ(AnswerMessageBox(L"Удаление", IDOK, L"failure"), L"Ошибка при удалении базы!");
   EXPECT_EQ(Titles(), (std::vector<std::wstring>{L"Наименование", L"Магазин"}));
 }
 

@@ -10,20 +10,16 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/win/MainCommands.h"
+#include "driver/ActionRunTest.h"
 #include "driver/Driver.h"
-#include "platform/win/DataProtection.h"
-#include "tools/fixtures/MdFixture.h"
 
 namespace vedaris::e2e {
 namespace {
 
-constexpr const wchar_t* kRunCaption = L"Выполнение действий...";
 constexpr const wchar_t* kFirstConfigurator = L"Конфигуратор - Учёт";
 
 // Between the fault and its line the program has a pause of half a second at most and a look at
@@ -33,36 +29,7 @@ constexpr ULONGLONG kGenerousMs = 10000;
 // Long enough for two Configurator runs of the stand-in under Wine.
 constexpr DWORD kRunDeadlineMs = 90000;
 
-// One line of the execution log as the window shows it.
-struct Row {
-  int level;
-  std::wstring text;
-  int image;
-  bool operator==(const Row&) const = default;
-};
-
-std::string Describe(const std::vector<Row>& rows) {
-  std::string text;
-  for (const Row& row : rows)
-    text += "\n  " + std::string(2 * row.level, ' ') + Narrow(row.text) + " [" +
-            std::to_string(row.image) + "]";
-  return text;
-}
-
-Row Step(const std::wstring& text) {
-  return {1, text, 24};
-}
-Row SubStep(const std::wstring& text) {
-  return {2, text, 25};
-}
-Row Failure(const std::wstring& text) {
-  return {2, text, 28};
-}
-
-const Row kLost = Failure(L"Конфигуратор не найден");
-const Row kAbortedByErrors = {0, L"Выполнение прервано из-за ошибок!", 29};
-const Row kAbortedByUser = {0, L"Выполнение прервано пользователем", 29};
-const Row kFinished = {0, L"Выполнение завершено", 26};
+const LogRow kLost = Failure(L"Конфигуратор не найден");
 
 // What the Configurator run is asked to do on each base.
 enum class Work { kSave, kUnload, kLoad, kMerge, kSaveAndLoad };
@@ -82,9 +49,9 @@ struct FaultCase {
   // The journal event that marks the fault. With a Configurator closed or an abort it says only
   // that the fault was met; the moment is then the process's end or the abort.
   std::wstring faultEvent;
-  std::optional<Row> before;           // the log line right before `line` (none: it varies)
-  Row line;                            // the line that answers the fault
-  Row last;                            // the run's final line
+  std::optional<LogRow> before;        // the log line right before `line` (none: it varies)
+  LogRow line;                         // the line that answers the fault
+  LogRow last;                         // the run's final line
   bool configuratorStays;              // the first base's Configurator is still open after the run
   std::vector<std::wstring> archives;  // the archive folder afterwards
 };
@@ -118,20 +85,8 @@ ULONGLONG NowMs() {
   return ((static_cast<ULONGLONG>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime) / 10000;
 }
 
-std::vector<std::wstring> FilesIn(const std::wstring& folder) {
-  std::vector<std::wstring> names;
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((folder + L"*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return names;
-  do {
-    if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(data.cFileName);
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-class ConfiguratorFaultsTest : public ProgramTest, public ::testing::WithParamInterface<FaultCase> {
+class ConfiguratorFaultsTest : public ActionRunTest,
+                               public ::testing::WithParamInterface<FaultCase> {
  protected:
   // Two registered bases with their configuration and a data file, the archive folder, a new
   // configuration, the stand-in with the case's fault plan, and the action over both bases.
@@ -140,17 +95,13 @@ class ConfiguratorFaultsTest : public ProgramTest, public ::testing::WithParamIn
     first_ = AddBase(L"Учёт");
     second_ = AddBase(L"Склад");
     firstMd_ = ReadBytes(first_ + L"1cv7.md").value_or("");
-    archives_ = InProgramFolder(L"Архивы\\");
-    ASSERT_TRUE(MakeFolders(archives_));
-    update_ = InProgramFolder(L"Новая\\");
-    fixtures::MdFile newer;
-    newer.release = L"4.13";
-    fixtures::MakeBaseFolder(std::filesystem::path(update_), newer);
+    archives_ = MakeArchiveFolder();
+    update_ = AddNewConfiguration();
     InstallStandin();
     SetStandinFaults(c.plan);
 
     // The passwords are kept as the program keeps them: protected.
-    const std::wstring password = SystemDataProtection().Protect(kMarkerPassword);
+    const std::wstring password = ProtectedMarker();
     std::wstring lines = L"ТипДействия=0\r\nРежим=1\r\nПутьДоКонфигурации=" + first_ + L"," +
                          second_ + L"\r\nПользователь=Админ\r\nПароль=" + password + L"\r\n";
     const std::wstring save =
@@ -175,41 +126,19 @@ class ConfiguratorFaultsTest : public ProgramTest, public ::testing::WithParamIn
                  L"\r\nПриоритетКонфигурации=1\r\nМетодОбъединения=0\r\n";
         break;
     }
-    WriteDefaultIni(L"[ДЕЙСТВИЯ]\r\nДействие1=Конфигуратор\r\n[Действие1]\r\n" + lines);
+    ini_ = ConfiguratorActionIni(lines);
   }
 
+  // A registered base with its configuration and a data table.
   std::wstring AddBase(const std::wstring& title) {
-    const std::wstring folder = InProgramFolder(L"Базы\\" + title + L"\\");
-    fixtures::MakeBaseFolder(std::filesystem::path(folder), fixtures::MdFile{});
+    const std::wstring folder = AddBaseFolder(title, title);
     EXPECT_TRUE(WriteBytes(folder + L"SC1.DBF", "table"));
-    EXPECT_TRUE(Registry().RegisterBase(folder, title));
     return folder;
   }
 
   void RunAll() {
-    StartProgram();
-    main_ = WaitForMainWindow();
-    ASSERT_NE(main_, nullptr);
-    ASSERT_TRUE(PostCommand(main_, kCmdActionRunAll));
-    form8_ = WaitForWindow(kRunCaption, TitleMatch::kPrefix);
-    ASSERT_NE(form8_, nullptr);
-    tree_ = FindChild(form8_, L"SysTreeView32");
-    ASSERT_NE(tree_, nullptr);
-  }
-
-  std::vector<Row> Log() const {
-    std::vector<Row> rows;
-    for (const TreeItem& item : TreeItems(tree_))
-      rows.push_back({item.level, item.text, item.image});
-    return rows;
-  }
-  bool HasRow(const Row& row) const {
-    const std::vector<Row> rows = Log();
-    return std::find(rows.begin(), rows.end(), row) != rows.end();
-  }
-  bool RunOver() const {
-    const std::wstring caption = WindowText(form8_);
-    return caption.ends_with(L" [ЗАВЕРШЕНО]") || caption.ends_with(L" [ПРЕРВАНО]");
+    ASSERT_NO_FATAL_FAILURE(StartOn(ini_));
+    PostRunAll();
   }
 
   // The first journal line of the event (a menu question only when it found no command).
@@ -218,11 +147,7 @@ class ConfiguratorFaultsTest : public ProgramTest, public ::testing::WithParamIn
       if (line.event == event && (event != L"menu.ask" || line.Field(L"id") == L"0")) return line;
     return std::nullopt;
   }
-  std::size_t CountEvents(const std::wstring& event) const {
-    std::size_t count = 0;
-    for (const onec::JournalLine& line : StandinJournal()) count += line.event == event;
-    return count;
-  }
+  std::size_t CountEvents(const std::wstring& event) const { return JournalEvents(event).size(); }
 
   // The moment the Configurator's process ended or the user aborted, once the fault has been met
   // and the program is found waiting on it.
@@ -236,7 +161,7 @@ class ConfiguratorFaultsTest : public ProgramTest, public ::testing::WithParamIn
     Pause(1000);
     EXPECT_EQ(WindowText(form8_), kRunCaption);
     EXPECT_EQ(WindowText(FindChild(form8_, L"Button")), L"Отмена");
-    for (const Row& row : Log()) EXPECT_NE(row.image, 28) << Describe(Log());
+    for (const LogRow& row : Log()) EXPECT_NE(row.image, 28) << Describe(Log());
     Shot(L"waiting");
 
     if (c.ending == Ending::kConfiguratorClosed) {
@@ -260,10 +185,7 @@ class ConfiguratorFaultsTest : public ProgramTest, public ::testing::WithParamIn
     return answered;
   }
 
-  HWND main_ = nullptr;
-  HWND form8_ = nullptr;
-  HWND tree_ = nullptr;
-  std::wstring first_, second_, archives_, update_;
+  std::wstring first_, second_, archives_, update_, ini_;
   std::string firstMd_;
 };
 
@@ -297,7 +219,7 @@ TEST_P(ConfiguratorFaultsTest, EndsWithItsLineAndLeavesTheProgramAnswering) {
   EXPECT_LT(latencyMs, static_cast<long long>(kGenerousMs));
 
   ASSERT_TRUE(WaitUntil([&] { return RunOver(); }, kRunDeadlineMs)) << Describe(Log());
-  const std::vector<Row> log = Log();
+  const std::vector<LogRow> log = Log();
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.back(), c.last) << Describe(log);
   const auto at = std::find(log.begin(), log.end(), c.line);
@@ -306,10 +228,10 @@ TEST_P(ConfiguratorFaultsTest, EndsWithItsLineAndLeavesTheProgramAnswering) {
     ASSERT_NE(at, log.begin());
     EXPECT_EQ(*(at - 1), *c.before) << Describe(log);
   }
-  if (c.last == kAbortedByErrors) {
+  if (c.last == kRunAbortedByErrors) {
     EXPECT_EQ(log[log.size() - 2], c.line) << "the fatal failure ends the run" << Describe(log);
   }
-  const bool finished = c.last == kFinished;
+  const bool finished = c.last == kRunFinished;
   EXPECT_EQ(WindowText(form8_),
             std::wstring(kRunCaption) + (finished ? L" [ЗАВЕРШЕНО]" : L" [ПРЕРВАНО]"));
   // A fatal failure or an abort leaves the second base alone; otherwise both are handled and
@@ -318,7 +240,7 @@ TEST_P(ConfiguratorFaultsTest, EndsWithItsLineAndLeavesTheProgramAnswering) {
   EXPECT_EQ(HasWindow(kFirstConfigurator), c.configuratorStays);
   EXPECT_EQ(ReadBytes(first_ + L"1cv7.md").value_or(""), firstMd_)
       << "the base's configuration changed";
-  EXPECT_EQ(FilesIn(archives_), c.archives);
+  EXPECT_EQ(FileNamesIn(archives_), c.archives);
   if (c.ending == Ending::kUserAbort) {
     // Nothing more is asked of the Configurator after the abort.
     const std::vector<onec::JournalLine> journal = StandinJournal();
@@ -326,26 +248,21 @@ TEST_P(ConfiguratorFaultsTest, EndsWithItsLineAndLeavesTheProgramAnswering) {
     EXPECT_EQ(journal.back().event, c.faultEvent);
   }
 
-  std::wstring logText;
-  for (const Row& row : log) logText += row.text + L"\n";
-  ExpectNoSecretLeft(kMarkerPassword, {{L"журнал выполнения", logText}});
+  ExpectNoSecretLeft(kMarkerPassword, {{L"журнал выполнения", LogText(log)}});
   Shot();
 
   // Still answering after the fault: "Закрыть" ends the window and the main window comes back.
-  ASSERT_TRUE(WaitUntil([&] { return WindowText(FindChild(form8_, L"Button")) == L"Закрыть"; }));
-  ASSERT_TRUE(PressButton(form8_, L"Закрыть"));
-  EXPECT_TRUE(WaitForWindowGone(form8_));
-  EXPECT_TRUE(WaitUntil([&] { return IsShown(main_); }));
+  CloseRun();
 }
 
-const Row kSaveStep = Step(L"Сохранение данных (Учёт)");
-const Row kSaving = SubStep(L"Сохранения данных");
-const Row kUnloadStep = Step(L"Выгрузка данных (Учёт)");
-const Row kUnloading = SubStep(L"Выгрузка данных");
-const Row kLoadStep = Step(L"Загрузка изменений (Учёт)");
-const Row kMergeStep = Step(L"Объединение (Учёт)");
-const Row kAnalysis = SubStep(L"Анализ изменений");
-const Row kSaveConfiguration = SubStep(L"Сохранение конфигурации");
+const LogRow kSaveStep = Step(L"Сохранение данных (Учёт)");
+const LogRow kSaving = SubStep(L"Сохранения данных");
+const LogRow kUnloadStep = Step(L"Выгрузка данных (Учёт)");
+const LogRow kUnloading = SubStep(L"Выгрузка данных");
+const LogRow kLoadStep = Step(L"Загрузка изменений (Учёт)");
+const LogRow kMergeStep = Step(L"Объединение (Учёт)");
+const LogRow kAnalysis = SubStep(L"Анализ изменений");
+const LogRow kSaveConfiguration = SubStep(L"Сохранение конфигурации");
 
 const FaultCase kCases[] = {
     // The Configurator's process ends at a step.
@@ -356,7 +273,7 @@ const FaultCase kCases[] = {
      L"crash",
      SubStep(L"Ожидание загрузки конфигуратора"),
      kLost,
-     kAbortedByErrors,
+     kRunAbortedByErrors,
      false,
      {}},
     {"crash_at_menu",
@@ -366,7 +283,7 @@ const FaultCase kCases[] = {
      L"crash",
      kSaveStep,
      kLost,
-     kAbortedByErrors,
+     kRunAbortedByErrors,
      false,
      {}},
     {"crash_at_save",
@@ -376,7 +293,7 @@ const FaultCase kCases[] = {
      L"crash",
      kSaving,
      kLost,
-     kAbortedByErrors,
+     kRunAbortedByErrors,
      false,
      {}},
     {"crash_at_unload",
@@ -386,7 +303,7 @@ const FaultCase kCases[] = {
      L"crash",
      kUnloading,
      kLost,
-     kAbortedByErrors,
+     kRunAbortedByErrors,
      false,
      {}},
     {"crash_at_load",
@@ -396,7 +313,7 @@ const FaultCase kCases[] = {
      L"crash",
      kLoadStep,
      kLost,
-     kAbortedByErrors,
+     kRunAbortedByErrors,
      false,
      {}},
     {"crash_at_analysis",
@@ -406,7 +323,7 @@ const FaultCase kCases[] = {
      L"crash",
      kAnalysis,
      kLost,
-     kAbortedByErrors,
+     kRunAbortedByErrors,
      false,
      {}},
     // The merge window may still be seen before the process is gone, and then the run goes on to
@@ -418,7 +335,7 @@ const FaultCase kCases[] = {
      L"crash",
      std::nullopt,
      kLost,
-     kAbortedByErrors,
+     kRunAbortedByErrors,
      false,
      {}},
     {"crash_at_restructure",
@@ -428,7 +345,7 @@ const FaultCase kCases[] = {
      L"crash",
      kSaveConfiguration,
      kLost,
-     kAbortedByErrors,
+     kRunAbortedByErrors,
      false,
      {}},
     // A Configurator that ends while it is being closed is closed: the next base follows.
@@ -439,7 +356,7 @@ const FaultCase kCases[] = {
      L"crash",
      SubStep(L"Завершение работы"),
      Step(L"Запуск (Склад)"),
-     kFinished,
+     kRunFinished,
      false,
      {L"Склад.zip", L"Учёт.zip"}},
 
@@ -451,7 +368,7 @@ const FaultCase kCases[] = {
      L"message",
      kSaving,
      Failure(L"Архив занят другим процессом"),
-     kAbortedByErrors,
+     kRunAbortedByErrors,
      true,
      {}},
     {"save_failure",
@@ -461,7 +378,7 @@ const FaultCase kCases[] = {
      L"save.failed",
      kSaving,
      Failure(L"Ошибка при сохранении данных."),
-     kAbortedByErrors,
+     kRunAbortedByErrors,
      true,
      {}},
     // A refused merge costs that base its update only.
@@ -472,7 +389,7 @@ const FaultCase kCases[] = {
      L"merge.refused",
      kAnalysis,
      Failure(L"Конфигурации несовместимы"),
-     kFinished,
+     kRunFinished,
      false,
      {}},
 
@@ -484,7 +401,7 @@ const FaultCase kCases[] = {
      L"menu.ask",
      kSaveStep,
      Failure(L"Ошибка выбора команды \"Сохранение данных...\""),
-     kAbortedByErrors,
+     kRunAbortedByErrors,
      true,
      {}},
     {"no_command_unload",
@@ -494,7 +411,7 @@ const FaultCase kCases[] = {
      L"menu.ask",
      kUnloadStep,
      Failure(L"Ошибка выбора команды \"Выгрузка данных...\""),
-     kAbortedByErrors,
+     kRunAbortedByErrors,
      true,
      {}},
     {"no_command_load",
@@ -504,7 +421,7 @@ const FaultCase kCases[] = {
      L"menu.ask",
      kLoadStep,
      Failure(L"Ошибка выбора команды \"Загрузка изменений...\""),
-     kAbortedByErrors,
+     kRunAbortedByErrors,
      true,
      {}},
     {"no_command_merge",
@@ -514,7 +431,7 @@ const FaultCase kCases[] = {
      L"menu.ask",
      kMergeStep,
      Failure(L"Ошибка выбора команды \"Объединение конфигураций...\""),
-     kAbortedByErrors,
+     kRunAbortedByErrors,
      true,
      {}},
     // Saving the configuration posts its command unexamined and waits for the question.
@@ -525,7 +442,7 @@ const FaultCase kCases[] = {
      L"menu.ask",
      kSaveConfiguration,
      kLost,
-     kAbortedByErrors,
+     kRunAbortedByErrors,
      false,
      {}},
 
@@ -537,7 +454,7 @@ const FaultCase kCases[] = {
      L"withheld",
      kSaveStep,
      kLost,
-     kAbortedByErrors,
+     kRunAbortedByErrors,
      false,
      {}},
     {"never_question_of_save",
@@ -547,7 +464,7 @@ const FaultCase kCases[] = {
      L"withheld",
      kSaving,
      kLost,
-     kAbortedByErrors,
+     kRunAbortedByErrors,
      false,
      {}},
     {"never_unload",
@@ -557,7 +474,7 @@ const FaultCase kCases[] = {
      L"withheld",
      kUnloadStep,
      kLost,
-     kAbortedByErrors,
+     kRunAbortedByErrors,
      false,
      {}},
     // No repeated password asked for: the steps go on and wait for the closing message.
@@ -568,7 +485,7 @@ const FaultCase kCases[] = {
      L"withheld",
      kUnloading,
      kLost,
-     kAbortedByErrors,
+     kRunAbortedByErrors,
      false,
      {}},
     {"never_open_file",
@@ -578,7 +495,7 @@ const FaultCase kCases[] = {
      L"withheld",
      kLoadStep,
      kLost,
-     kAbortedByErrors,
+     kRunAbortedByErrors,
      false,
      {}},
     {"never_merge",
@@ -588,7 +505,7 @@ const FaultCase kCases[] = {
      L"withheld",
      kAnalysis,
      kLost,
-     kAbortedByErrors,
+     kRunAbortedByErrors,
      false,
      {}},
     // The user gives up on a restructuring that never comes: no command follows, and the
@@ -599,8 +516,8 @@ const FaultCase kCases[] = {
      Ending::kUserAbort,
      L"withheld",
      kSaveConfiguration,
-     kAbortedByUser,
-     kAbortedByUser,
+     kRunAbortedByUser,
+     kRunAbortedByUser,
      true,
      {}},
 };
@@ -619,8 +536,8 @@ TEST_F(ConfiguratorFaultsTest, SlowConfiguratorIsWaitedForAtEveryStep) {
                     Ending::kByItself,
                     L"delay",
                     std::nullopt,
-                    kFinished,
-                    kFinished,
+                    kRunFinished,
+                    kRunFinished,
                     false,
                     {L"Склад.zip", L"Учёт.zip"}};
   ASSERT_NO_FATAL_FAILURE(Prepare(c));
@@ -634,9 +551,9 @@ TEST_F(ConfiguratorFaultsTest, SlowConfiguratorIsWaitedForAtEveryStep) {
       kRunDeadlineMs))
       << "no \"Ожидание...\" while the question of the load is awaited";
   ASSERT_TRUE(WaitUntil([&] { return RunOver(); }, kRunDeadlineMs)) << Describe(Log());
-  const std::vector<Row> log = Log();
-  EXPECT_EQ(log.back(), kFinished) << Describe(log);
-  for (const Row& row : log) EXPECT_NE(row.image, 28) << Describe(log);
+  const std::vector<LogRow> log = Log();
+  EXPECT_EQ(log.back(), kRunFinished) << Describe(log);
+  for (const LogRow& row : log) EXPECT_NE(row.image, 28) << Describe(log);
   EXPECT_EQ(WindowText(form8_), std::wstring(kRunCaption) + L" [ЗАВЕРШЕНО]");
 
   std::vector<std::wstring> delayed;
@@ -650,7 +567,7 @@ TEST_F(ConfiguratorFaultsTest, SlowConfiguratorIsWaitedForAtEveryStep) {
          {L"start", L"menu", L"menu", L"load", L"menu", L"restructure", L"close"})
       expected.push_back(step);
   EXPECT_EQ(delayed, expected);
-  EXPECT_EQ(FilesIn(archives_), c.archives);
+  EXPECT_EQ(FileNamesIn(archives_), c.archives);
   const std::optional<std::string> loaded = ReadBytes(update_ + L"1cv7.md");
   ASSERT_TRUE(loaded.has_value());
   EXPECT_EQ(ReadBytes(first_ + L"1cv7.md"), loaded);
@@ -672,7 +589,7 @@ TEST_F(ConfiguratorFaultsTest, DISABLED_LoadQuestionThatNeverComesTimesOut) {
                     L"withheld",
                     kLoadStep,
                     Failure(L"Истекло время ожидания"),
-                    kAbortedByErrors,
+                    kRunAbortedByErrors,
                     true,
                     {}};
   ASSERT_NO_FATAL_FAILURE(Prepare(c));
@@ -692,10 +609,10 @@ TEST_F(ConfiguratorFaultsTest, DISABLED_LoadQuestionThatNeverComesTimesOut) {
   std::printf("[ fault    ] %s: line %llu s after the question was withheld\n", c.label,
               (seenMs - JournalMs(FirstEvent(c.faultEvent)->time).value_or(seenMs)) / 1000);
   ASSERT_TRUE(WaitUntil([&] { return RunOver(); }));
-  const std::vector<Row> log = Log();
+  const std::vector<LogRow> log = Log();
   ASSERT_GE(log.size(), 3u);
-  EXPECT_EQ(std::vector<Row>(log.end() - 3, log.end()),
-            (std::vector<Row>{kLoadStep, c.line, kAbortedByErrors}))
+  EXPECT_EQ(std::vector<LogRow>(log.end() - 3, log.end()),
+            (std::vector<LogRow>{kLoadStep, c.line, kRunAbortedByErrors}))
       << Describe(log);
   EXPECT_EQ(WindowText(form8_), std::wstring(kRunCaption) + L" [ПРЕРВАНО]");
   EXPECT_EQ(waitingText(), L"");

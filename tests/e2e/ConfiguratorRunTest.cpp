@@ -13,7 +13,6 @@
 #include <shlobj.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,58 +20,17 @@
 #include "app/win/MainCommands.h"
 #include "bases/win/TForm6.h"
 #include "core/Text.h"
+#include "driver/ActionRunTest.h"
 #include "driver/Driver.h"
-#include "platform/win/DataProtection.h"
 #include "tools/fixtures/MdFixture.h"
 #include "tools/onec/portable/OnecZip.h"
 
 namespace vedaris::e2e {
 namespace {
 
-constexpr const wchar_t* kRunCaption = L"Выполнение действий...";
 constexpr const wchar_t* kFolderPrompt = L"Выберите путь до архива";
 // Long enough for a few Configurator runs of the stand-in under Wine.
 constexpr DWORD kRunDeadlineMs = 120000;
-
-// One line of the execution log as the window shows it.
-struct Row {
-  int level;
-  std::wstring text;
-  int image;
-  bool operator==(const Row&) const = default;
-};
-
-std::string Describe(const std::vector<Row>& rows) {
-  std::string text;
-  for (const Row& row : rows)
-    text += "\n  " + std::string(2 * row.level, ' ') + Narrow(row.text) + " [" +
-            std::to_string(row.image) + "]";
-  return text;
-}
-
-Row Step(const std::wstring& text) {
-  return {1, text, 24};
-}
-Row SubStep(const std::wstring& text) {
-  return {2, text, 25};
-}
-const Row kFinished = {0, L"Выполнение завершено", 26};
-
-// The lines every Configurator run starts with.
-std::vector<Row> RunStart(bool withArchive) {
-  std::vector<Row> rows = {{0, L"Поиск пути до 1С:Предприятие", 16},
-                           {0, L"Запуск конфигуратора", 17},
-                           Step(L"Проверка запущенных копий"),
-                           Step(L"Выбор баз данных...")};
-  if (withArchive) rows.push_back(Step(L"Определение пути для ZIP архива"));
-  return rows;
-}
-void Append(std::vector<Row>& rows, const std::vector<Row>& more) {
-  rows.insert(rows.end(), more.begin(), more.end());
-}
-std::vector<Row> Opened(const std::wstring& title) {
-  return {Step(L"Запуск (" + title + L")"), SubStep(L"Ожидание загрузки конфигуратора")};
-}
 
 std::vector<std::wstring> EntryNames(const std::vector<onec::ZipEntry>& entries) {
   std::vector<std::wstring> names;
@@ -100,77 +58,29 @@ std::wstring Today() {
   return text;
 }
 
-class ConfiguratorRunTest : public ProgramTest {
+class ConfiguratorRunTest : public ActionRunTest {
  protected:
   // A registered base: its configuration (release `release`), a data table, a report with a
   // blank in its name, a note no mask names and an external form.
   std::wstring AddBase(const std::wstring& title, const std::wstring& release = L"4.12") {
-    const std::wstring folder = InProgramFolder(L"Базы\\" + title + L"\\");
     fixtures::MdFile md;
     md.release = release;
-    fixtures::MakeBaseFolder(std::filesystem::path(folder), md);
+    const std::wstring folder = AddBaseFolder(title, title, md);
     EXPECT_TRUE(MakeFolders(folder + L"ExtForms\\"));
     EXPECT_TRUE(WriteBytes(folder + L"SC1.DBF", "table of " + Narrow(title)));
     EXPECT_TRUE(WriteBytes(folder + L"Отчёт 1.txt", "report"));
     EXPECT_TRUE(WriteBytes(folder + L"notes.txt", "note"));
     EXPECT_TRUE(WriteBytes(folder + L"ExtForms\\f.ert", "form"));
-    EXPECT_TRUE(Registry().RegisterBase(folder, title));
     return folder;
   }
 
   // A settings file of one action with these lines, the program started on it.
   void Start(const std::wstring& lines) {
-    WriteDefaultIni(L"[ДЕЙСТВИЯ]\r\nДействие1=Конфигуратор\r\n[Действие1]\r\n" + lines);
-    StartProgram();
-    main_ = WaitForMainWindow();
-    ASSERT_NE(main_, nullptr);
+    ASSERT_NO_FATAL_FAILURE(StartOn(ConfiguratorActionIni(lines)));
     list_ = FindChild(main_, L"ListBox");
     ASSERT_NE(list_, nullptr);
   }
-  void FindRunWindow() {
-    form8_ = WaitForWindow(kRunCaption, TitleMatch::kPrefix);
-    ASSERT_NE(form8_, nullptr);
-    tree_ = FindChild(form8_, L"SysTreeView32");
-    ASSERT_NE(tree_, nullptr);
-  }
-  void RunAll() {
-    ASSERT_TRUE(PostCommand(main_, kCmdActionRunAll));
-    FindRunWindow();
-  }
-
-  std::vector<Row> Log() const {
-    std::vector<Row> rows;
-    for (const TreeItem& item : TreeItems(tree_))
-      rows.push_back({item.level, item.text, item.image});
-    return rows;
-  }
-  bool HasLine(const std::wstring& text) const {
-    for (const TreeItem& item : TreeItems(tree_))
-      if (item.text == text) return true;
-    return false;
-  }
-  bool WaitForRunEnd() const {
-    return WaitUntil(
-        [&] {
-          const std::wstring caption = WindowText(form8_);
-          return caption.ends_with(L" [ЗАВЕРШЕНО]") || caption.ends_with(L" [ПРЕРВАНО]");
-        },
-        kRunDeadlineMs);
-  }
-  // "Закрыть" ends the window and the main window comes back.
-  void CloseRun() {
-    ASSERT_TRUE(WaitUntil([&] { return WindowText(FindChild(form8_, L"Button")) == L"Закрыть"; }));
-    ASSERT_TRUE(PressButton(form8_, L"Закрыть"));
-    EXPECT_TRUE(WaitForWindowGone(form8_));
-    EXPECT_TRUE(WaitUntil([&] { return IsShown(main_); }));
-  }
-
-  std::vector<onec::JournalLine> Events(const std::wstring& event) const {
-    std::vector<onec::JournalLine> lines;
-    for (const onec::JournalLine& line : StandinJournal())
-      if (line.event == event) lines.push_back(line);
-    return lines;
-  }
+  bool WaitForRunEnd() const { return ActionRunTest::WaitForRunEnd(kRunDeadlineMs); }
 
   // The shell's folder dialog that asks for the archive's folder, if it is on screen.
   HWND FolderDialog() {
@@ -223,9 +133,7 @@ class ConfiguratorRunTest : public ProgramTest {
     EXPECT_TRUE(PostCommand(main_, kCmdRun1C));
     const HWND window = WaitForWindow(L"Список установленных конфигураций");
     if (!window) return L"(no list)";
-    HWND grid = nullptr;
-    for (HWND child : FindChildren(window, L"Vedaris.Window"))
-      if (WindowText(child).starts_with(L"Наименование\t")) grid = child;
+    const HWND grid = FindGridByHeading(window, L"Наименование");
     std::wstring release = L"(no row)";
     if (grid && PostCommand(window, TForm6::kCmdReadAll)) {
       WaitUntil([&] {
@@ -242,10 +150,7 @@ class ConfiguratorRunTest : public ProgramTest {
     return release;
   }
 
-  HWND main_ = nullptr;
   HWND list_ = nullptr;
-  HWND form8_ = nullptr;
-  HWND tree_ = nullptr;
 };
 
 // The typical run: the ticked action, F5; the selection window in its several-bases mode, two of
@@ -257,8 +162,7 @@ TEST_F(ConfiguratorRunTest, TypicalRunSavesEachChosenBaseIntoAnArchiveNamedAfter
   const std::wstring alpha = AddBase(L"Альфа");
   const std::wstring beta = AddBase(L"Бета");
   AddBase(L"Гамма");
-  const std::wstring archives = InProgramFolder(L"Архивы\\");
-  ASSERT_TRUE(MakeFolders(archives));
+  const std::wstring archives = MakeArchiveFolder();
   InstallStandin();
   // Slow enough to see the stand-in's windows beside the execution window.
   SetStandinFaults(L"delay.save=1500");
@@ -274,9 +178,7 @@ TEST_F(ConfiguratorRunTest, TypicalRunSavesEachChosenBaseIntoAnArchiveNamedAfter
 
   const HWND choice = WaitForWindow(L"Выбор базы");
   ASSERT_NE(choice, nullptr);
-  HWND grid = nullptr;
-  for (HWND child : FindChildren(choice, L"Vedaris.Window"))
-    if (WindowText(child).starts_with(L"Наименование\t")) grid = child;
+  const HWND grid = FindGridByHeading(choice, L"Наименование");
   ASSERT_NE(grid, nullptr);
   ASSERT_TRUE(WaitUntil([&] { return GridCells(grid).size() == 4; })) << Narrow(WindowText(grid));
   ASSERT_EQ(GridCells(grid)[3].at(0), L"Гамма");
@@ -305,21 +207,20 @@ TEST_F(ConfiguratorRunTest, TypicalRunSavesEachChosenBaseIntoAnArchiveNamedAfter
   ASSERT_TRUE(WaitUntil(
       [&] {
         askedAgain = askedAgain || FolderDialog() != nullptr;
-        const std::wstring caption = WindowText(form8_);
-        return caption.ends_with(L" [ЗАВЕРШЕНО]") || caption.ends_with(L" [ПРЕРВАНО]");
+        return RunOver();
       },
       kRunDeadlineMs))
       << Describe(Log());
   EXPECT_FALSE(askedAgain) << "the folder was asked for again";
 
-  std::vector<Row> expected = RunStart(true);
+  std::vector<LogRow> expected = ConfiguratorRunStart(true);
   for (const wchar_t* title : {L"Альфа", L"Бета"}) {
-    Append(expected, Opened(title));
+    Append(expected, ConfiguratorOpened(title));
     Append(expected, {Step(L"Сохранение данных (" + std::wstring(title) + L")"),
                       SubStep(L"Установка имени архива"), SubStep(L"Установка списка файлов"),
                       SubStep(L"Сохранения данных"), SubStep(L"Завершение работы")});
   }
-  expected.push_back(kFinished);
+  expected.push_back(kRunFinished);
   EXPECT_EQ(Log(), expected) << Describe(Log());
   EXPECT_EQ(WindowText(form8_), L"Выполнение действий... [ЗАВЕРШЕНО]");
 
@@ -340,11 +241,11 @@ TEST_F(ConfiguratorRunTest, TypicalRunSavesEachChosenBaseIntoAnArchiveNamedAfter
       }
     }
   }
-  const std::vector<onec::JournalLine> starts = Events(L"start");
+  const std::vector<onec::JournalLine> starts = JournalEvents(L"start");
   ASSERT_EQ(starts.size(), 2u);
   EXPECT_EQ(starts[0].Field(L"base"), alpha);
   EXPECT_EQ(starts[1].Field(L"base"), beta);
-  EXPECT_EQ(Events(L"exit").size(), 2u) << "each Configurator is closed by the run";
+  EXPECT_EQ(JournalEvents(L"exit").size(), 2u) << "each Configurator is closed by the run";
   CloseRun();
 }
 
@@ -383,8 +284,7 @@ TEST_F(ConfiguratorRunTest, UnloadAndSaveWriteTheFileWithTheArchivePasswordOnlyI
     Registry().UnregisterAllBases();
     const std::wstring base = AddBase(L"Альфа");
     ASSERT_TRUE(WriteBytes(base + L"users.usr", "users"));
-    const std::wstring archives = InProgramFolder(L"Архивы\\");
-    ASSERT_TRUE(MakeFolders(archives));
+    const std::wstring archives = MakeArchiveFolder();
     const std::wstring archive = archives + L"Альфа.zip";
     if (c.existing) {
       ASSERT_TRUE(WriteBytes(archive, "old archive"));
@@ -393,7 +293,7 @@ TEST_F(ConfiguratorRunTest, UnloadAndSaveWriteTheFileWithTheArchivePasswordOnlyI
     // The unload slow enough to be seen beside the execution window.
     if (c.unload) SetStandinFaults(L"delay.unload=1500");
 
-    const std::wstring secret = SystemDataProtection().Protect(kMarkerPassword);
+    const std::wstring secret = ProtectedMarker();
     std::wstring lines = L"ТипДействия=0\r\nРежим=1\r\nПутьДоКонфигурации=" + base +
                          L"\r\nПользователь=Админ\r\nПароль=" + secret + L"\r\n";
     if (c.unload)
@@ -403,46 +303,44 @@ TEST_F(ConfiguratorRunTest, UnloadAndSaveWriteTheFileWithTheArchivePasswordOnlyI
       lines += L"РежимСохранения=1\r\nФайлы=*.dbf\r\n";
     lines += L"ПутьДоАрхива=" + archives + L"%ИМЯ%.zip\r\n";
     ASSERT_NO_FATAL_FAILURE(Start(lines));
-    ASSERT_NO_FATAL_FAILURE(RunAll());
+    ASSERT_NO_FATAL_FAILURE(PostRunAll());
     if (c.unload) {
       EXPECT_TRUE(WaitUntil([&] { return HasWindow(L"Выгрузка..."); }, 60000));
       Shot(L"unloading");
     }
     ASSERT_TRUE(WaitForRunEnd()) << Describe(Log());
 
-    std::vector<Row> expected = RunStart(true);
-    Append(expected, Opened(L"Альфа"));
+    std::vector<LogRow> expected = ConfiguratorRunStart(true);
+    Append(expected, ConfiguratorOpened(L"Альфа"));
     if (c.unload)
       Append(expected, {Step(L"Выгрузка данных (Альфа)"), SubStep(L"Настройка выгрузки"),
                         SubStep(L"Выгрузка данных")});
     else
       Append(expected, {Step(L"Сохранение данных (Альфа)"), SubStep(L"Установка имени архива"),
                         SubStep(L"Установка списка файлов"), SubStep(L"Сохранения данных")});
-    Append(expected, {SubStep(L"Завершение работы"), kFinished});
+    Append(expected, {SubStep(L"Завершение работы"), kRunFinished});
     EXPECT_EQ(Log(), expected) << Describe(Log());
 
     const std::optional<std::vector<onec::ZipEntry>> entries = ReadArchive(archive);
     ASSERT_TRUE(entries.has_value()) << "no archive of the Configurator's";
     EXPECT_EQ(EntryNames(*entries), c.entries);
     if (c.unload) {
-      const std::vector<onec::JournalLine> unloads = Events(L"unload");
+      const std::vector<onec::JournalLine> unloads = JournalEvents(L"unload");
       ASSERT_EQ(unloads.size(), 1u);
       EXPECT_EQ(unloads[0].Field(L"password"), c.password ? L"set" : L"empty");
       EXPECT_EQ(unloads[0].Field(L"users"), c.users ? L"1" : L"0");
-      const std::vector<onec::JournalLine> repeats = Events(L"password.repeat");
+      const std::vector<onec::JournalLine> repeats = JournalEvents(L"password.repeat");
       EXPECT_EQ(repeats.size(), c.password ? 1u : 0u);
       if (!repeats.empty()) {
         EXPECT_EQ(repeats[0].Field(L"match"), L"1");
       }
     }
     std::size_t yes = 0;
-    for (const onec::JournalLine& line : Events(L"answer"))
+    for (const onec::JournalLine& line : JournalEvents(L"answer"))
       yes += line.Field(L"title") == L"Конфигуратор" && line.Field(L"button") == L"6";
     EXPECT_EQ(yes, c.existing ? 1u : 0u) << "the question about the existing file";
 
-    std::wstring logText;
-    for (const Row& row : Log()) logText += row.text + L"\n";
-    ExpectNoSecretLeft(kMarkerPassword, {{L"журнал выполнения", logText}});
+    ExpectNoSecretLeft(kMarkerPassword, {{L"журнал выполнения", LogText(Log())}});
     Shot();
     CloseRun();
   }
@@ -477,36 +375,33 @@ TEST_F(ConfiguratorRunTest, LoadAndMergeChooseTheRadioButtonsAndChangeTheRelease
     BeginCase(Widen(c.label));
     Registry().UnregisterAllBases();
     const std::wstring base = AddBase(L"Альфа", L"4.12");
-    const std::wstring update = InProgramFolder(L"Новая\\");
-    fixtures::MdFile newer;
-    newer.release = L"4.13";
-    fixtures::MakeBaseFolder(std::filesystem::path(update), newer);
+    const std::wstring update = AddNewConfiguration();
     InstallStandin();
     ASSERT_NO_FATAL_FAILURE(Start(L"ТипДействия=0\r\nРежим=1\r\nПутьДоКонфигурации=" + base +
                                   L"\r\n" + c.keys + L"ПутьДоНовойКонфигурации=" + update +
                                   L"\r\n"));
-    ASSERT_NO_FATAL_FAILURE(RunAll());
+    ASSERT_NO_FATAL_FAILURE(PostRunAll());
     if (c.merge) {
       EXPECT_TRUE(WaitUntil([&] { return HasWindow(L"Объединение конфигураций"); }, 60000));
       Shot(L"merge");
     }
     ASSERT_TRUE(WaitForRunEnd()) << Describe(Log());
-    const std::vector<Row> log = Log();
+    const std::vector<LogRow> log = Log();
     ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.back(), kFinished) << Describe(log);
+    EXPECT_EQ(log.back(), kRunFinished) << Describe(log);
     EXPECT_TRUE(HasLine(L"Сохранение конфигурации")) << Describe(log);
 
     if (c.merge) {
-      const std::vector<onec::JournalLine> merges = Events(L"merge");
+      const std::vector<onec::JournalLine> merges = JournalEvents(L"merge");
       ASSERT_EQ(merges.size(), 1u);
       EXPECT_EQ((std::vector<std::wstring>{merges[0].Field(L"current"), merges[0].Field(L"loaded"),
                                            merges[0].Field(L"replace"), merges[0].Field(L"merge")}),
                 *c.merge);
     } else {
-      EXPECT_EQ(Events(L"loaded").size(), 1u);
+      EXPECT_EQ(JournalEvents(L"loaded").size(), 1u);
     }
-    EXPECT_EQ(Events(L"restructured").size(), 1u);
-    EXPECT_EQ(Events(L"exit").size(), 1u);
+    EXPECT_EQ(JournalEvents(L"restructured").size(), 1u);
+    EXPECT_EQ(JournalEvents(L"exit").size(), 1u);
     CloseRun();
     EXPECT_EQ(ReleaseReadAgain(base), c.release);
   }
@@ -520,17 +415,14 @@ TEST_F(ConfiguratorRunTest,
   Registry().UnregisterAllBases();
   const std::wstring base = AddBase(L"Альфа", L"4.12");
   const std::string md = ReadBytes(base + L"1cv7.md").value_or("");
-  const std::wstring update = InProgramFolder(L"Новая\\");
-  fixtures::MdFile newer;
-  newer.release = L"4.13";
-  fixtures::MakeBaseFolder(std::filesystem::path(update), newer);
+  const std::wstring update = AddNewConfiguration();
   InstallStandin();
   SetStandinFaults(L"dialog_never_comes=restructure");
   ASSERT_NO_FATAL_FAILURE(Start(L"ТипДействия=0\r\nРежим=1\r\nПутьДоКонфигурации=" + base +
                                 L"\r\nРежимОбъединения=1\r\nПутьДоНовойКонфигурации=" + update +
                                 L"\r\n"));
-  ASSERT_NO_FATAL_FAILURE(RunAll());
-  ASSERT_TRUE(WaitUntil([&] { return !Events(L"withheld").empty(); }, kRunDeadlineMs))
+  ASSERT_NO_FATAL_FAILURE(PostRunAll());
+  ASSERT_TRUE(WaitUntil([&] { return !JournalEvents(L"withheld").empty(); }, kRunDeadlineMs))
       << Describe(Log());
   Pause(1000);
   EXPECT_EQ(WindowText(form8_), kRunCaption) << "the run waits on";
@@ -542,18 +434,17 @@ TEST_F(ConfiguratorRunTest,
   // plenty (and only tells the two apart).
   ASSERT_TRUE(WaitUntil([&] { return WindowText(form8_).ends_with(L" [ПРЕРВАНО]"); }, 20000))
       << Describe(Log());
-  std::vector<Row> log = Log();
+  std::vector<LogRow> log = Log();
   ASSERT_GE(log.size(), 3u) << Describe(log);
-  EXPECT_EQ(std::vector<Row>(log.end() - 3, log.end()),
-            (std::vector<Row>{SubStep(L"Сохранение конфигурации"),
-                              {2, L"Конфигуратор не найден", 28},
-                              {0, L"Выполнение прервано из-за ошибок!", 29}}))
+  EXPECT_EQ(std::vector<LogRow>(log.end() - 3, log.end()),
+            (std::vector<LogRow>{SubStep(L"Сохранение конфигурации"),
+                                 Failure(L"Конфигуратор не найден"), kRunAbortedByErrors}))
       << Describe(log);
   EXPECT_EQ(WindowText(form8_), L"Выполнение действий... [ПРЕРВАНО]");
-  const std::vector<onec::JournalLine> closes = Events(L"close");
+  const std::vector<onec::JournalLine> closes = JournalEvents(L"close");
   ASSERT_EQ(closes.size(), 1u);
   EXPECT_EQ(closes[0].Field(L"pending"), L"discarded");
-  EXPECT_TRUE(Events(L"configuration.replaced").empty());
+  EXPECT_TRUE(JournalEvents(L"configuration.replaced").empty());
   EXPECT_EQ(ReadBytes(base + L"1cv7.md").value_or(""), md) << "the base's configuration changed";
   CloseRun();
 }

@@ -4,170 +4,27 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
-// After windows.h, which it needs.
-#include <commctrl.h>
 
 #include <algorithm>
-#include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/win/MainCommands.h"
+#include "driver/ActionRunTest.h"
 #include "driver/Driver.h"
-#include "platform/win/DataProtection.h"
-#include "tools/fixtures/MdFixture.h"
 
 namespace vedaris::e2e {
 namespace {
 
-constexpr const wchar_t* kRunCaption = L"Выполнение действий...";
-constexpr const wchar_t* kFinished = L"Выполнение завершено";
-constexpr const wchar_t* kAbortedByUser = L"Выполнение прервано пользователем";
-constexpr const wchar_t* kAbortedByErrors = L"Выполнение прервано из-за ошибок!";
-constexpr const wchar_t* kAbortQuestion = L"Вы уверены что хотите прервать выполнение действий?";
-
-// One line of the execution log as the window shows it.
-struct Row {
-  int level;
-  std::wstring text;
-  int image;
-  bool operator==(const Row&) const = default;
-};
-
-void PrintTo(const Row& row, std::ostream* out) {
-  *out << row.level << " " << Narrow(row.text) << " [" << row.image << "]";
-}
-
-std::string Describe(const std::vector<Row>& rows) {
-  std::string text;
-  for (const Row& row : rows)
-    text += "\n  " + std::string(2 * row.level, ' ') + Narrow(row.text) + " [" +
-            std::to_string(row.image) + "]";
-  return text;
-}
-
-struct Action {
-  std::wstring name;
-  std::vector<std::wstring> lines;
-};
-
-// The marker password as a saved settings file holds it: protected, so that the only clear copy
-// a run may make is the command line of 1C:Enterprise.
-std::wstring ProtectedMarker() {
-  return SystemDataProtection().Protect(kMarkerPassword);
-}
-
-// A settings file as the program writes one.
-std::wstring Ini(const std::vector<Action>& actions) {
-  std::wstring text = L"[ДЕЙСТВИЯ]\r\n";
-  for (std::size_t i = 0; i < actions.size(); ++i)
-    text += L"Действие" + std::to_wstring(i + 1) + L"=" + actions[i].name + L"\r\n";
-  for (std::size_t i = 0; i < actions.size(); ++i) {
-    text += L"[Действие" + std::to_wstring(i + 1) + L"]\r\n";
-    for (const std::wstring& line : actions[i].lines) text += line + L"\r\n";
-  }
-  return text;
-}
-
-std::vector<std::wstring> FilesIn(const std::wstring& folder) {
-  std::vector<std::wstring> names;
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((folder + L"*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return names;
-  do {
-    if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(data.cFileName);
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-class RunActionsTest : public ProgramTest {
+class RunActionsTest : public ActionRunTest {
  protected:
   // Starts the program on these actions and runs them all ("Выполнить все"). The execution window
   // and its log are found; the main window is kept for after the run.
   void RunAll(const std::vector<Action>& actions) {
-    WriteDefaultIni(Ini(actions));
-    StartProgram();
-    main_ = WaitForMainWindow();
-    ASSERT_NE(main_, nullptr);
-    ASSERT_TRUE(PostCommand(main_, kCmdActionRunAll));
-    form8_ = WaitForWindow(kRunCaption, TitleMatch::kPrefix);
-    ASSERT_NE(form8_, nullptr);
-    tree_ = FindChild(form8_, L"SysTreeView32");
-    ASSERT_NE(tree_, nullptr);
+    ASSERT_NO_FATAL_FAILURE(StartOn(ActionsIni(actions)));
+    PostRunAll();
   }
-
-  std::vector<Row> Log() const {
-    std::vector<Row> rows;
-    // A line without a picture holds the control's "none" value.
-    for (const TreeItem& item : TreeItems(tree_))
-      rows.push_back({item.level, item.text, item.image == I_IMAGENONE ? -1 : item.image});
-    return rows;
-  }
-  bool WaitForLine(const std::wstring& text) const {
-    return WaitUntil([&] {
-      for (const TreeItem& item : TreeItems(tree_))
-        if (item.text == text) return true;
-      return false;
-    });
-  }
-  // The run is over when the caption says so; a long stand-in start may take a while.
-  bool WaitForRunEnd(DWORD timeoutMs = 30000) const {
-    return WaitUntil(
-        [&] {
-          const std::wstring caption = WindowText(form8_);
-          return caption.ends_with(L" [ЗАВЕРШЕНО]") || caption.ends_with(L" [ПРЕРВАНО]");
-        },
-        timeoutMs);
-  }
-  std::wstring Caption() const { return WindowText(form8_); }
-  std::wstring ButtonCaption() const { return WindowText(FindChild(form8_, L"Button")); }
-
-  // Presses "Отмена" and waits for the abort question.
-  HWND AskToAbort() {
-    EXPECT_TRUE(PressButton(form8_, L"Отмена"));
-    const HWND box = WaitForMessageBox(L"Выполнение");
-    EXPECT_NE(box, nullptr);
-    if (box) {
-      EXPECT_EQ(MessageBoxText(box), kAbortQuestion);
-    }
-    return box;
-  }
-  void Answer(HWND box, int button) {
-    ASSERT_TRUE(PressDialogButton(box, button));
-    ASSERT_TRUE(WaitForWindowGone(box));
-  }
-  // "Закрыть" ends the window and the main window comes back.
-  void CloseRun() {
-    ASSERT_TRUE(WaitUntil([&] { return ButtonCaption() == L"Закрыть"; }));
-    ASSERT_TRUE(PressButton(form8_, L"Закрыть"));
-    EXPECT_TRUE(WaitForWindowGone(form8_));
-    EXPECT_TRUE(WaitUntil([&] { return IsShown(main_); }));
-  }
-
-  // A base folder below the program folder, registered under `title`; with a 1cv7.md when asked.
-  std::wstring AddBase(const std::wstring& folderName, const std::wstring& title, bool withMd) {
-    const std::wstring folder = InProgramFolder(L"Базы\\" + folderName + L"\\");
-    if (withMd)
-      fixtures::MakeBaseFolder(std::filesystem::path(folder), fixtures::MdFile{});
-    else
-      EXPECT_TRUE(MakeFolders(folder));
-    EXPECT_TRUE(Registry().RegisterBase(folder, title));
-    return folder;
-  }
-
-  std::vector<onec::JournalLine> JournalEvents(const std::wstring& event) const {
-    std::vector<onec::JournalLine> lines;
-    for (const onec::JournalLine& line : StandinJournal())
-      if (line.event == event) lines.push_back(line);
-    return lines;
-  }
-
-  HWND main_ = nullptr;
-  HWND form8_ = nullptr;
-  HWND tree_ = nullptr;
 };
 
 // Five actions; the second starts the stand-in and waits for it. A pause shows the counter of the
@@ -175,7 +32,7 @@ class RunActionsTest : public ProgramTest {
 // (the third would write lines of its own) never run.
 TEST_F(RunActionsTest, PauseAnsweredNoThenYesStopsTheWaitForAnApplication) {
   Registry().UnregisterAllBases();
-  const std::wstring base = AddBase(L"Учёт", L"Учёт", true);
+  const std::wstring base = AddBaseFolder(L"Учёт", L"Учёт");
   const std::wstring standIn = InstallStandin();
   const std::wstring nothing = L"ТипДействия=7";
   RunAll(
@@ -201,9 +58,9 @@ TEST_F(RunActionsTest, PauseAnsweredNoThenYesStopsTheWaitForAnApplication) {
   ASSERT_NE(box, nullptr);
   Answer(box, IDYES);
   EXPECT_TRUE(WaitForTitle(form8_, L"Выполнение действий... 3/5 [ПРЕРВАНО]")) << Narrow(Caption());
-  EXPECT_EQ(Log(), (std::vector<Row>{{0, L"Запуск приложения", -1},
-                                     {1, L"Ожидание завершения", 24},
-                                     {0, kAbortedByUser, 29}}))
+  EXPECT_EQ(Log(),
+            (std::vector<LogRow>{
+                {0, L"Запуск приложения", -1}, {1, L"Ожидание завершения", 24}, kRunAbortedByUser}))
       << Describe(Log());
   // The program goes on: only the wait for it stopped.
   EXPECT_TRUE(HasWindow(L"1С:Предприятие - Учёт"));
@@ -215,7 +72,7 @@ TEST_F(RunActionsTest, PauseAnsweredNoThenYesStopsTheWaitForAnApplication) {
 // The wait for an application ends with the program, and the run goes on to its end.
 TEST_F(RunActionsTest, WaitForAnApplicationEndsWhenTheProgramEnds) {
   Registry().UnregisterAllBases();
-  const std::wstring base = AddBase(L"Учёт", L"Учёт", true);
+  const std::wstring base = AddBaseFolder(L"Учёт", L"Учёт");
   const std::wstring standIn = InstallStandin();
   RunAll({{L"Программа",
            {L"ТипДействия=2", L"ПутьДоПриложения=" + standIn,
@@ -226,9 +83,9 @@ TEST_F(RunActionsTest, WaitForAnApplicationEndsWhenTheProgramEnds) {
   EXPECT_EQ(WindowText(form8_), kRunCaption);
   ASSERT_TRUE(RequestClose(program));
   ASSERT_TRUE(WaitForRunEnd());
-  EXPECT_EQ(Log(), (std::vector<Row>{{0, L"Запуск приложения", -1},
-                                     {1, L"Ожидание завершения", 24},
-                                     {0, kFinished, 26}}))
+  EXPECT_EQ(Log(),
+            (std::vector<LogRow>{
+                {0, L"Запуск приложения", -1}, {1, L"Ожидание завершения", 24}, kRunFinished}))
       << Describe(Log());
   EXPECT_EQ(Caption(), L"Выполнение действий... [ЗАВЕРШЕНО]");
   CloseRun();
@@ -243,11 +100,11 @@ TEST_F(RunActionsTest, FatalFailureInTheFirstOfTwoActionsLeavesTheSecondUnrun) {
   ASSERT_NE(choice, nullptr);
   ASSERT_TRUE(PressButton(choice, L"Отмена"));
   ASSERT_TRUE(WaitForRunEnd());
-  EXPECT_EQ(Log(), (std::vector<Row>{{0, L"Поиск пути до 1С:Предприятие", 16},
-                                     {0, L"Запуск 1С:Предприятие", 16},
-                                     {1, L"Выбор баз данных...", 24},
-                                     {2, L"Не выбрана база", 28},
-                                     {0, kAbortedByErrors, 29}}))
+  EXPECT_EQ(Log(), (std::vector<LogRow>{{0, L"Поиск пути до 1С:Предприятие", 16},
+                                        {0, L"Запуск 1С:Предприятие", 16},
+                                        {1, L"Выбор баз данных...", 24},
+                                        {2, L"Не выбрана база", 28},
+                                        kRunAbortedByErrors}))
       << Describe(Log());
   // The number went up after the first action: 2 of 2 shows no counter.
   EXPECT_EQ(Caption(), L"Выполнение действий... [ПРЕРВАНО]");
@@ -259,24 +116,24 @@ TEST_F(RunActionsTest, FatalFailureInTheFirstOfTwoActionsLeavesTheSecondUnrun) {
 // every base is started with its own command line, and the password is on that line only.
 TEST_F(RunActionsTest, UserModeAndMonitorStartEveryBaseWithTheExactCommandLine) {
   Registry().UnregisterAllBases();
-  const std::wstring trade = AddBase(L"Торговля", L"Торговля", true);
-  const std::wstring salary = AddBase(L"Зарплата 2", L"Зарплата", true);
+  const std::wstring trade = AddBaseFolder(L"Торговля", L"Торговля");
+  const std::wstring salary = AddBaseFolder(L"Зарплата 2", L"Зарплата");
   const std::wstring standIn = InstallStandin();
   RunAll({{L"Пользователи",
            {L"ТипДействия=0", L"Режим=0", L"ПутьДоКонфигурации=" + trade + L",\"" + salary + L"\"",
             L"Пользователь=Иванов", L"Пароль=" + ProtectedMarker()}},
           {L"Монитор", {L"ТипДействия=0", L"Режим=2", L"ПутьДоКонфигурации=" + trade}}});
   ASSERT_TRUE(WaitForRunEnd());
-  EXPECT_EQ(Log(), (std::vector<Row>{{0, L"Поиск пути до 1С:Предприятие", 16},
-                                     {0, L"Запуск 1С:Предприятие", 16},
-                                     {1, L"Выбор баз данных...", 24},
-                                     {1, L"Запуск (Торговля)", 24},
-                                     {1, L"Запуск (Зарплата)", 24},
-                                     {0, L"Поиск пути до 1С:Предприятие", 16},
-                                     {0, L"Запуск монитора пользователей", 18},
-                                     {1, L"Выбор баз данных...", 24},
-                                     {1, L"Запуск (Торговля)", 24},
-                                     {0, kFinished, 26}}))
+  EXPECT_EQ(Log(), (std::vector<LogRow>{{0, L"Поиск пути до 1С:Предприятие", 16},
+                                        {0, L"Запуск 1С:Предприятие", 16},
+                                        {1, L"Выбор баз данных...", 24},
+                                        {1, L"Запуск (Торговля)", 24},
+                                        {1, L"Запуск (Зарплата)", 24},
+                                        {0, L"Поиск пути до 1С:Предприятие", 16},
+                                        {0, L"Запуск монитора пользователей", 18},
+                                        {1, L"Выбор баз данных...", 24},
+                                        {1, L"Запуск (Торговля)", 24},
+                                        kRunFinished}))
       << Describe(Log());
   EXPECT_EQ(Caption(), L"Выполнение действий... [ЗАВЕРШЕНО]");
 
@@ -313,33 +170,24 @@ TEST_F(RunActionsTest, UserModeAndMonitorStartEveryBaseWithTheExactCommandLine) 
 // base's Configurator saves its data into an archive named after the base and is closed.
 TEST_F(RunActionsTest, ConfiguratorRunSkipsABaseWithoutMdAndOpensAndClosesTheOther) {
   Registry().UnregisterAllBases();
-  const std::wstring empty = AddBase(L"Пустая", L"Пустая", false);
-  const std::wstring store = AddBase(L"Склад", L"Склад", true);
+  const std::wstring empty = AddBaseFolder(L"Пустая", L"Пустая", std::nullopt);
+  const std::wstring store = AddBaseFolder(L"Склад", L"Склад");
   ASSERT_TRUE(WriteBytes(store + L"SC1.DBF", "table"));
-  const std::wstring archives = InProgramFolder(L"Архивы\\");
-  ASSERT_TRUE(MakeFolders(archives));
+  const std::wstring archives = MakeArchiveFolder();
   InstallStandin();
   RunAll({{L"Сохранение",
            {L"ТипДействия=0", L"Режим=1", L"ПутьДоКонфигурации=" + empty + L"," + store,
             L"Пользователь=Admin", L"Пароль=" + ProtectedMarker(), L"РежимСохранения=1",
             L"Файлы=*.dbf", L"ПутьДоАрхива=" + archives + L"%ИМЯ%.zip"}}});
   ASSERT_TRUE(WaitForRunEnd(60000)) << Describe(Log());
-  EXPECT_EQ(Log(), (std::vector<Row>{{0, L"Поиск пути до 1С:Предприятие", 16},
-                                     {0, L"Запуск конфигуратора", 17},
-                                     {1, L"Проверка запущенных копий", 24},
-                                     {1, L"Выбор баз данных...", 24},
-                                     {1, L"Определение пути для ZIP архива", 24},
-                                     {1, L"Файл " + empty + L"1cv7.md не найден", 28},
-                                     {1, L"Запуск (Склад)", 24},
-                                     {2, L"Ожидание загрузки конфигуратора", 25},
-                                     {1, L"Сохранение данных (Склад)", 24},
-                                     {2, L"Установка имени архива", 25},
-                                     {2, L"Установка списка файлов", 25},
-                                     {2, L"Сохранения данных", 25},
-                                     {2, L"Завершение работы", 25},
-                                     {0, kFinished, 26}}))
-      << Describe(Log());
-  EXPECT_EQ(FilesIn(archives), (std::vector<std::wstring>{L"Склад.zip"}));
+  std::vector<LogRow> expected = ConfiguratorRunStart(true);
+  Append(expected, {{1, L"Файл " + empty + L"1cv7.md не найден", 28}});
+  Append(expected, ConfiguratorOpened(L"Склад"));
+  Append(expected, {Step(L"Сохранение данных (Склад)"), SubStep(L"Установка имени архива"),
+                    SubStep(L"Установка списка файлов"), SubStep(L"Сохранения данных"),
+                    SubStep(L"Завершение работы"), kRunFinished});
+  EXPECT_EQ(Log(), expected) << Describe(Log());
+  EXPECT_EQ(FileNamesIn(archives), (std::vector<std::wstring>{L"Склад.zip"}));
 
   const std::vector<onec::JournalLine> starts = JournalEvents(L"start");
   ASSERT_EQ(starts.size(), 1u);
@@ -358,22 +206,17 @@ TEST_F(RunActionsTest, ConfiguratorRunSkipsABaseWithoutMdAndOpensAndClosesTheOth
 // window fails at once, and no Configurator of another base is tried.
 TEST_F(RunActionsTest, ConfiguratorThatDoesNotStartFailsTheWaitAtOnce) {
   Registry().UnregisterAllBases();
-  const std::wstring store = AddBase(L"Склад", L"Склад", true);
-  const std::wstring other = AddBase(L"Филиал", L"Филиал", true);
+  const std::wstring store = AddBaseFolder(L"Склад", L"Склад");
+  const std::wstring other = AddBaseFolder(L"Филиал", L"Филиал");
   ASSERT_TRUE(Registry().UnregisterPrograms());
   ASSERT_TRUE(Registry().RegisterProgram(InProgramFolder(L"1C\\BIN\\1cv7.exe")));  // no such file
   RunAll({{L"Конфигуратор",
            {L"ТипДействия=0", L"Режим=1", L"ПутьДоКонфигурации=" + store + L"," + other}}});
   ASSERT_TRUE(WaitForRunEnd());
-  EXPECT_EQ(Log(), (std::vector<Row>{{0, L"Поиск пути до 1С:Предприятие", 16},
-                                     {0, L"Запуск конфигуратора", 17},
-                                     {1, L"Проверка запущенных копий", 24},
-                                     {1, L"Выбор баз данных...", 24},
-                                     {1, L"Запуск (Склад)", 24},
-                                     {2, L"Ожидание загрузки конфигуратора", 25},
-                                     {2, L"Конфигуратор не найден", 28},
-                                     {0, kAbortedByErrors, 29}}))
-      << Describe(Log());
+  std::vector<LogRow> expected = ConfiguratorRunStart(false);
+  Append(expected, ConfiguratorOpened(L"Склад"));
+  Append(expected, {Failure(L"Конфигуратор не найден"), kRunAbortedByErrors});
+  EXPECT_EQ(Log(), expected) << Describe(Log());
   CloseRun();
 }
 
@@ -397,17 +240,17 @@ TEST_F(RunActionsTest, CopyingByMasksReportsWhatCouldNotBeCopiedAndGoesOn) {
            {L"ТипДействия=1", L"ОткудаКопировать=" + missing,
             L"КудаКопировать=" + InProgramFolder(L"Копия2\\"), L"Файлы=*.dbf"}}});
   ASSERT_TRUE(WaitForRunEnd());
-  EXPECT_EQ(Log(), (std::vector<Row>{{0, L"Копирование файлов", -1},
-                                     {1, L"Копирование в " + target, 24},
-                                     {2, L"Ошибка копирования", 28},
-                                     {2, L"Файл не найден: " + source, 28},
-                                     {0, L"Копирование файлов", -1},
-                                     {1, L"Копирование в " + InProgramFolder(L"Копия2\\"), 24},
-                                     {2, L"Не найден каталог: " + missing, 28},
-                                     {0, kFinished, 26}}))
+  EXPECT_EQ(Log(), (std::vector<LogRow>{{0, L"Копирование файлов", -1},
+                                        {1, L"Копирование в " + target, 24},
+                                        {2, L"Ошибка копирования", 28},
+                                        {2, L"Файл не найден: " + source, 28},
+                                        {0, L"Копирование файлов", -1},
+                                        {1, L"Копирование в " + InProgramFolder(L"Копия2\\"), 24},
+                                        {2, L"Не найден каталог: " + missing, 28},
+                                        kRunFinished}))
       << Describe(Log());
-  EXPECT_EQ(FilesIn(target), (std::vector<std::wstring>{L"a.dbf", L"b.dbf"}));
-  EXPECT_EQ(FilesIn(target + L"ExtForms\\"), (std::vector<std::wstring>{L"f.ert"}));
+  EXPECT_EQ(FileNamesIn(target), (std::vector<std::wstring>{L"a.dbf", L"b.dbf"}));
+  EXPECT_EQ(FileNamesIn(target + L"ExtForms\\"), (std::vector<std::wstring>{L"f.ert"}));
   EXPECT_EQ(ReadBytes(target + L"b.dbf"), std::optional<std::string>("old"));
   SetFileAttributesW((target + L"b.dbf").c_str(), FILE_ATTRIBUTE_NORMAL);
   CloseRun();
@@ -427,19 +270,19 @@ TEST_F(RunActionsTest, AbortDuringCopyingStopsAfterTheFileInHand) {
   RunAll({{L"Копия",
            {L"ТипДействия=1", L"ОткудаКопировать=" + source, L"КудаКопировать=" + target,
             L"Файлы=*.dat"}}});
-  ASSERT_TRUE(WaitUntil([&] { return !FilesIn(target).empty(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !FileNamesIn(target).empty(); }));
   const HWND box = AskToAbort();
   ASSERT_NE(box, nullptr) << "the copy ended before the question";
-  const std::size_t copiedWhilePaused = FilesIn(target).size();
+  const std::size_t copiedWhilePaused = FileNamesIn(target).size();
   EXPECT_LT(copiedWhilePaused, static_cast<std::size_t>(kFiles));
   Pause(300);  // the run stands still while the question is on screen
-  EXPECT_EQ(FilesIn(target).size(), copiedWhilePaused);
+  EXPECT_EQ(FileNamesIn(target).size(), copiedWhilePaused);
   Answer(box, IDYES);
   ASSERT_TRUE(WaitForRunEnd());
-  EXPECT_EQ(FilesIn(target).size(), copiedWhilePaused);
-  const std::vector<Row> log = Log();
+  EXPECT_EQ(FileNamesIn(target).size(), copiedWhilePaused);
+  const std::vector<LogRow> log = Log();
   ASSERT_FALSE(log.empty());
-  EXPECT_EQ(log.back(), (Row{0, kAbortedByUser, 29})) << Describe(log);
+  EXPECT_EQ(log.back(), kRunAbortedByUser) << Describe(log);
   EXPECT_EQ(Caption(), L"Выполнение действий... [ПРЕРВАНО]");
   CloseRun();
 }

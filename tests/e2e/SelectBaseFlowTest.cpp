@@ -53,15 +53,9 @@ class SelectBaseFlowTest : public ProgramTest {
     EXPECT_TRUE(PostCommand(main_, kCmdRun1C));
     const HWND window = WaitForWindow(kBrowseTitle);
     EXPECT_NE(window, nullptr);
-    if (window) grid_ = FindGrid(window);
+    if (window) grid_ = FindGridByHeading(window, L"Наименование");
     EXPECT_NE(grid_, nullptr);
     return window;
-  }
-
-  static HWND FindGrid(HWND window) {
-    for (HWND child : FindChildren(window, L"Vedaris.Window"))
-      if (WindowText(child).starts_with(L"Наименование\t")) return child;
-    return nullptr;
   }
 
   int RowOf(const std::wstring& title) const {
@@ -216,12 +210,7 @@ TEST_F(SelectBaseFlowTest, InformationAboutAChosenConfigurationFile) {
   HWND dialog = nullptr;
   ASSERT_TRUE(AnswerFileDialog(L"Выбор конфигурации", folder + L"1cv7.md", &dialog));
   ASSERT_TRUE(WaitForWindowGone(dialog));
-  const HWND box = WaitForMessageBox(L"Сведения о конфигурации");
-  ASSERT_NE(box, nullptr);
-  EXPECT_EQ(MessageBoxText(box), L"Торговля (4.12)");
-  Shot(L"info");
-  ASSERT_TRUE(PressDialogButton(box, IDOK));
-  EXPECT_TRUE(WaitForWindowGone(box));
+  ASSERT_EQ(AnswerMessageBox(L"Сведения о конфигурации", IDOK, L"info"), L"Торговля (4.12)");
 }
 
 // The mode list and the box as a user sets them: the item chosen in the list (the list tells its
@@ -331,11 +320,7 @@ TEST_F(SelectBaseFlowTest, ExecutableDialogWhenNoOneCIsRegistered) {
   ASSERT_NE(dialog, nullptr);
   Shot(L"executable-dialog");
   ASSERT_TRUE(PressDialogButton(dialog, IDCANCEL));
-  const HWND box = WaitForMessageBox(L"Запуск 1С");
-  ASSERT_NE(box, nullptr);
-  EXPECT_EQ(MessageBoxText(box), L"Не найден исполняемый модуль 1С!");
-  ASSERT_TRUE(PressDialogButton(box, IDOK));
-  EXPECT_TRUE(WaitForWindowGone(box));
+  ASSERT_EQ(AnswerMessageBox(L"Запуск 1С", IDOK), L"Не найден исполняемый модуль 1С!");
 }
 
 }  // namespace
@@ -360,7 +345,7 @@ TEST_F(SelectBaseFlowTest, SeveralBasesModeShowsTheUpdateConfiguration) {
   ASSERT_TRUE(PostCommand(main_, kCmdActionRunAll));
   const HWND window = WaitForWindow(L"Куда копировать");
   ASSERT_NE(window, nullptr);
-  grid_ = FindGrid(window);
+  grid_ = FindGridByHeading(window, L"Наименование");
   ASSERT_NE(grid_, nullptr);
   EXPECT_TRUE(IsShown(FindChild(window, L"Button", L" [ Конфигурация обновления ] ")));
   EXPECT_TRUE(IsShown(FindChild(window, L"Static", L"Торговля (4.12)")));

@@ -54,6 +54,33 @@ class WizardTest : public ProgramTest {
     return wizard;
   }
 
+  // A new action of the copy type: the wizard opened on the first page, "Копировать файлы" chosen
+  // and its page on show. nullptr when the wizard did not come.
+  HWND NewCopyAction() {
+    HWND wizard = Open(kCmdActionInsert, kNewCaption);
+    if (!wizard) return nullptr;
+    EXPECT_TRUE(Click(FindChild(wizard, L"Button", L"Копировать файлы")));
+    EXPECT_TRUE(Press(wizard, L"Далее >"));
+    if (OnPage(wizard, L"Копирование файлов")) return wizard;
+    ADD_FAILURE() << "нет страницы копирования файлов";
+    return nullptr;
+  }
+
+  // Opens the template picker with a template button and selects its item `index`, which reads
+  // `text`. The picker; nullptr when it did not come or the item is another.
+  HWND PickerOn(HWND templateButton, int index, const std::wstring& text) {
+    EXPECT_TRUE(Click(templateButton));
+    HWND picker = WaitForWindow(L"Шаблоны");
+    EXPECT_NE(picker, nullptr) << "нет окна шаблонов";
+    if (!picker) return nullptr;
+    HWND items = FindChild(picker, L"ListBox");
+    EXPECT_EQ(ListItemText(items, index), text);
+    if (ListItemText(items, index) != text) return nullptr;
+    EXPECT_TRUE(ClickListItem(items, index));
+    EXPECT_TRUE(WaitUntil([&] { return ListSelection(items) == index; }));
+    return picker;
+  }
+
   // The wizard's controls of a class on the page on show, in their order on the page.
   static std::vector<HWND> Shown(HWND wizard, const wchar_t* className) {
     std::vector<HWND> shown;
@@ -183,11 +210,7 @@ TEST_F(WizardTest, ChangesCopyActionIntoApplicationAction) {
   ASSERT_TRUE(OnPage(wizard, L"Запуск внешнего приложения"));
   // An empty program path stops the wizard on its page.
   ASSERT_TRUE(Press(wizard, L"Готово"));
-  HWND box = WaitForMessageBox(L"Запуск приложения");
-  ASSERT_NE(box, nullptr);
-  EXPECT_EQ(MessageBoxText(box), L"Укажите путь до приложения!");
-  ASSERT_TRUE(PressDialogButton(box, IDOK));
-  ASSERT_TRUE(WaitForWindowGone(box));
+  ASSERT_EQ(AnswerMessageBox(L"Запуск приложения", IDOK), L"Укажите путь до приложения!");
   ASSERT_TRUE(OnPage(wizard, L"Запуск внешнего приложения"));
 
   std::vector<HWND> fields = Shown(wizard, L"Edit");  // Путь, Параметры
@@ -273,11 +296,8 @@ TEST_F(WizardTest, ReopenedUnloadActionShowsItsPasswordInBothFields) {
 
 TEST_F(WizardTest, TemplateButtonInsertsThePickedTemplateAtTheCaret) {
   Start(kCopyIni);
-  HWND wizard = Open(kCmdActionInsert, kNewCaption);
+  HWND wizard = NewCopyAction();
   ASSERT_NE(wizard, nullptr);
-  ASSERT_TRUE(Click(FindChild(wizard, L"Button", L"Копировать файлы")));
-  ASSERT_TRUE(Press(wizard, L"Далее >"));
-  ASSERT_TRUE(OnPage(wizard, L"Копирование файлов"));
   HWND from = Shown(wizard, L"Edit").at(0);  // Откуда: %ПУТЬ%
   ASSERT_EQ(WindowText(from), L"%ПУТЬ%");
   std::vector<HWND> buttons = RowButtons(from);
@@ -285,13 +305,8 @@ TEST_F(WizardTest, TemplateButtonInsertsThePickedTemplateAtTheCaret) {
   EXPECT_EQ(WindowText(buttons[0]), L"...");
 
   SendMessageW(from, EM_SETSEL, 0, 0);
-  ASSERT_TRUE(Click(buttons[1]));
-  HWND picker = WaitForWindow(L"Шаблоны");
+  HWND picker = PickerOn(buttons[1], 4, L"Текущая дата (ГГГГММДД)");
   ASSERT_NE(picker, nullptr);
-  HWND items = FindChild(picker, L"ListBox");
-  ASSERT_EQ(ListItemText(items, 4), L"Текущая дата (ГГГГММДД)");
-  ASSERT_TRUE(ClickListItem(items, 4));
-  ASSERT_TRUE(WaitUntil([&] { return ListSelection(items) == 4; }));
   ASSERT_TRUE(PressButton(picker, L"Вставить"));
   ASSERT_TRUE(WaitForWindowGone(picker));
   EXPECT_TRUE(WaitUntil([&] { return WindowText(from) == L"%ДАТА%%ПУТЬ%"; }))
@@ -310,11 +325,8 @@ TEST_F(WizardTest, TemplateButtonInsertsThePickedTemplateAtTheCaret) {
 
 TEST_F(WizardTest, FolderButtonOpensOnTheTrimmedFieldAndEndsTheChoiceWithBackslash) {
   Start(kCopyIni);
-  HWND wizard = Open(kCmdActionInsert, kNewCaption);
+  HWND wizard = NewCopyAction();
   ASSERT_NE(wizard, nullptr);
-  ASSERT_TRUE(Click(FindChild(wizard, L"Button", L"Копировать файлы")));
-  ASSERT_TRUE(Press(wizard, L"Далее >"));
-  ASSERT_TRUE(OnPage(wizard, L"Копирование файлов"));
   HWND from = Shown(wizard, L"Edit").at(0);
   // A folder of the test prefix: Wine's folder dialog does not walk down to a selection that
   // lies deep on its Z: drive, where the program folder is.
@@ -392,24 +404,17 @@ TEST_F(WizardTest, MaskButtonsAddChangeAndDeleteThroughThePrompt) {
 
 TEST_F(WizardTest, TemplatePickerInsertsTheTempTemplateOnDoubleClick) {
   Start(kCopyIni);
-  HWND wizard = Open(kCmdActionInsert, kNewCaption);
+  HWND wizard = NewCopyAction();
   ASSERT_NE(wizard, nullptr);
-  ASSERT_TRUE(Click(FindChild(wizard, L"Button", L"Копировать файлы")));
-  ASSERT_TRUE(Press(wizard, L"Далее >"));
-  ASSERT_TRUE(OnPage(wizard, L"Копирование файлов"));
   HWND from = Shown(wizard, L"Edit").at(0);
   ASSERT_EQ(WindowText(from), L"%ПУТЬ%");
   const HWND templateButton = RowButtons(from).at(1);
 
   SendMessageW(from, EM_SETSEL, 0, 0);
-  ASSERT_TRUE(Click(templateButton));
-  HWND picker = WaitForWindow(L"Шаблоны");
-  ASSERT_NE(picker, nullptr);
-  HWND items = FindChild(picker, L"ListBox");
   constexpr int kTempItem = 7;
-  ASSERT_EQ(ListItemText(items, kTempItem), L"Каталог временных файлов");
-  ASSERT_TRUE(ClickListItem(items, kTempItem));
-  ASSERT_TRUE(WaitUntil([&] { return ListSelection(items) == kTempItem; }));
+  HWND picker = PickerOn(templateButton, kTempItem, L"Каталог временных файлов");
+  ASSERT_NE(picker, nullptr);
+  const HWND items = FindChild(picker, L"ListBox");
   Pause(200);
   Shot(L"picker");
   // The second press of a double click, where the first one was.
@@ -422,14 +427,8 @@ TEST_F(WizardTest, TemplatePickerInsertsTheTempTemplateOnDoubleClick) {
       << Narrow(WindowText(from));
 
   // The file item opens the filter editor.
-  ASSERT_TRUE(Click(templateButton));
-  picker = WaitForWindow(L"Шаблоны");
+  picker = PickerOn(templateButton, 14, L"Диалог выбора файла");
   ASSERT_NE(picker, nullptr);
-  items = FindChild(picker, L"ListBox");
-  constexpr int kFileItem = 14;
-  ASSERT_EQ(ListItemText(items, kFileItem), L"Диалог выбора файла");
-  ASSERT_TRUE(ClickListItem(items, kFileItem));
-  ASSERT_TRUE(WaitUntil([&] { return ListSelection(items) == kFileItem; }));
   ASSERT_TRUE(PressButton(picker, L"Вставить"));
   const HWND filters = WaitForWindow(L"Настройка фильтров");
   ASSERT_NE(filters, nullptr);

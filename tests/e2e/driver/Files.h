@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vedaris::e2e {
 
@@ -20,6 +21,8 @@ bool MakeFreshFolder(const std::wstring& folder);
 bool RemoveFolder(const std::wstring& folder);
 bool MakeFolders(const std::wstring& folder);
 bool CopyFileTo(const std::wstring& from, const std::wstring& to);
+// The names of the files (not the folders) right in the folder, sorted; none when it is missing.
+std::vector<std::wstring> FileNamesIn(const std::wstring& folder);
 
 std::optional<std::string> ReadBytes(const std::wstring& path);
 bool WriteBytes(const std::wstring& path, const std::string& bytes);

@@ -168,6 +168,22 @@ HWND ProgramTest::WaitForMainWindow(DWORD timeoutMs) {
   return found;
 }
 
+std::optional<std::wstring> ProgramTest::AnswerMessageBox(const std::wstring& caption, int button,
+                                                          std::wstring_view shot) {
+  const HWND box = WaitForMessageBox(caption);
+  if (!box) {
+    ADD_FAILURE() << "нет окна сообщения \"" << Narrow(caption) << "\"";
+    return std::nullopt;
+  }
+  std::wstring text = MessageBoxText(box);
+  if (!shot.empty()) Shot(shot);
+  if (!PressDialogButton(box, button) || !WaitForWindowGone(box)) {
+    ADD_FAILURE() << "окно сообщения \"" << Narrow(caption) << "\" не закрылось кнопкой " << button;
+    return std::nullopt;
+  }
+  return text;
+}
+
 void ProgramTest::ExpectNoSecretLeft(
     std::wstring_view marker, const std::vector<std::pair<std::wstring, std::wstring>>& texts) {
   SecretScan scan{std::wstring(marker)};

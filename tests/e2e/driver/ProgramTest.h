@@ -80,6 +80,11 @@ class ProgramTest : public ::testing::Test {
   // "Ведарис v". A program that ends instead is a failure of the test. The waits end early when
   // nobody is left to show the window.
   HWND WaitForMainWindow(DWORD timeoutMs = kDefaultTimeoutMs);
+  // Waits for the message box, takes the screenshot `shot` of it (none when empty), presses its
+  // button (IDOK, IDYES, ...) and waits until it is gone. The text it showed; none (and a failure
+  // of the test) when no box came, or it did not take the press or stay gone.
+  std::optional<std::wstring> AnswerMessageBox(const std::wstring& caption, int button,
+                                               std::wstring_view shot = {});
   bool WaitForProgramExit(DWORD timeoutMs = kDefaultTimeoutMs) const;
   // Whether the job shows a visible window with this exact title right now.
   bool HasWindow(const std::wstring& title);

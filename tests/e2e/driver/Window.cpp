@@ -423,6 +423,13 @@ std::vector<TreeItem> TreeItems(HWND tree) {
   return items;
 }
 
+HWND FindGridByHeading(HWND window, std::wstring_view heading) {
+  const std::wstring titleRow = std::wstring(heading) + L"\t";
+  for (HWND child : FindChildren(window, L"Vedaris.Window"))
+    if (WindowText(child).starts_with(titleRow)) return child;
+  return nullptr;
+}
+
 std::vector<std::vector<std::wstring>> GridCells(HWND grid) {
   std::vector<std::vector<std::wstring>> rows;
   const std::wstring text = WindowText(grid);

@@ -112,6 +112,9 @@ std::vector<std::vector<std::wstring>> GridCells(HWND grid);
 // What the grid's last painting wrote into each cell ("Vedaris.Grid.ShownText"): the same shape
 // as GridCells, the texts of one cell joined by "\v", rows out of view empty.
 std::vector<std::vector<std::wstring>> GridShownCells(HWND grid);
+// The program's grid inside `window` whose title row begins with the cell `heading`; nullptr when
+// there is none.
+HWND FindGridByHeading(HWND window, std::wstring_view heading);
 // The current row ("Vedaris.Grid.Row"); -1 when the grid does not answer.
 int GridRow(HWND grid);
 // Makes a row current as a click on it would ("Vedaris.Grid.SelectRow", posted).
