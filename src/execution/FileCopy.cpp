@@ -16,12 +16,6 @@ constexpr const wchar_t* kCreateFolderFailure = L"Ошибка создания 
 constexpr const wchar_t* kNoFileFailure = L"Файл не найден: ";
 constexpr const wchar_t* kCopyFailure = L"Ошибка копирования";
 
-std::wstring WithBackslash(std::wstring_view folder) {
-  std::wstring text(folder);
-  if (!text.empty() && text.back() != L'\\') text += L'\\';
-  return text;
-}
-
 // The part of a path that no one can create: "\\server\share\" of a network path.
 std::size_t ShareRootLength(std::wstring_view path) {
   if (path.size() < 2 || path[0] != L'\\' || path[1] != L'\\') return 0;
@@ -45,8 +39,8 @@ int CopyByMask(RunLog& log, CopyFileSystem& fs, std::wstring_view source, std::w
                std::wstring_view mask, bool copy) {
   const FileMask parts = SplitFileMask(mask);
   const bool noSource = source.empty();
-  const std::wstring from = WithBackslash(source) + parts.subFolder;
-  const std::wstring to = WithBackslash(target) + parts.subFolder;
+  const std::wstring from = WithTrailingBackslash(source) + parts.subFolder;
+  const std::wstring to = WithTrailingBackslash(target) + parts.subFolder;
   const std::wstring shown = parts.subFolder.empty() ? from : parts.subFolder;
 
   if (noSource && !copy) return 0;
@@ -99,7 +93,7 @@ bool ForceFolders(CopyFileSystem& fs, std::wstring_view path) {
 
 void DeleteTree(CopyFileSystem& fs, std::wstring_view folder) {
   if (folder.empty()) return;
-  const std::wstring path = WithBackslash(folder);
+  const std::wstring path = WithTrailingBackslash(folder);
   const std::wstring bare = path.substr(0, path.size() - 1);
   if (fs.IsLink(bare)) {
     fs.RemoveFolder(bare);

@@ -12,18 +12,12 @@ namespace {
 constexpr int kSaveData = 1;
 constexpr int kUnloadData = 2;
 
-constexpr const wchar_t* kMessageTitle = L"Конфигуратор";
 constexpr const wchar_t* kSaveDialogTitle = L"Сохранение данных";
 constexpr const wchar_t* kSaveProgressTitle = L"Сохранение...";
 constexpr const wchar_t* kUnloadDialogTitle = L"Выгрузка данных";
 constexpr const wchar_t* kRepeatPasswordTitle = L"Повторите ввод пароля";
 constexpr const wchar_t* kUsersCheck = L"Выгружать сведения о пользователях";
 constexpr const wchar_t* kArchiveNameFailure = L"Ошибка установки имени архива";
-
-bool Fail(RunLog& log, const std::wstring& text) {
-  log.ReportFailure(2, text, true);
-  return false;
-}
 
 // The archive name for this base: the pattern expanded again, now without dialogs, so that %ИМЯ%
 // gives the current base's name.
@@ -68,7 +62,7 @@ class ConfiguratorMessages {
   explicit ConfiguratorMessages(HWND answered = nullptr) : answered_(answered) {}
 
   HWND WithoutYes() {
-    const HWND message = FindWindowTitled(kMessageTitle);
+    const HWND message = FindWindowTitled(kConfiguratorTitle);
     if (!message || message == answered_) return nullptr;
     // A message is seen the moment it is made, before its buttons: it is judged once shown.
     if (!IsWindowVisible(message)) return nullptr;
@@ -85,29 +79,30 @@ class ConfiguratorMessages {
 
 bool SaveData(const ActionParams& params, const BaseRun& base, RunLog& log) {
   log.AddStepLine(1, L"Сохранение данных (" + base.title + L")");
-  if (!PostMenuCommand(base.mainWindow, 3, 2))
-    return Fail(log, L"Ошибка выбора команды \"Сохранение данных...\"");
-  const HWND dialog = WaitForWindowTitled(log, kSaveDialogTitle, 0, base.process);
-  if (log.PausePoint() || !dialog) return false;
+  const HWND dialog = OpenMenuDialog(log, base.mainWindow, base.process, 3, 2,
+                                     L"Сохранение данных...", kSaveDialogTitle);
+  if (!dialog) return false;
 
   log.AddStepLine(2, L"Установка имени архива");
   // A template that gives nothing here (a base without a registered name for %ИМЯ%) would leave
   // the box empty and the Configurator to complain about it; say so ourselves.
   const std::wstring archive = ArchiveName(base);
-  if (archive.empty() || !SetEditText(log, dialog, archive)) return Fail(log, kArchiveNameFailure);
+  if (archive.empty() || !SetEditText(log, dialog, archive))
+    return FailStep(log, kArchiveNameFailure);
 
   log.AddStepLine(2, L"Установка списка файлов");
   if (!FillListBox(log, dialog, SaveMasks(params.Value(L"Файлы"))))
-    return Fail(log, L"Ошибка установки списка файлов");
+    return FailStep(log, L"Ошибка установки списка файлов");
   if (!PressButton(dialog, L"&Сохранить"))
-    return Fail(log, L"Ошибка при нажатии кнопки \"Сохранить\"");
+    return FailStep(log, L"Ошибка при нажатии кнопки \"Сохранить\"");
 
   log.AddStepLine(2, L"Сохранения данных");
   PauseServingMessages(log, 500);
   // Questions are answered and complaints end the step while saving runs, not only in the first
   // half second: a slow Configurator asks later, and a failed write complains only at its end.
   ConfiguratorMessages messages;
-  if (const HWND complaint = messages.WithoutYes()) return Fail(log, MessageFirstLine(complaint));
+  if (const HWND complaint = messages.WithoutYes())
+    return FailStep(log, MessageFirstLine(complaint));
   const auto saving = [] { return FindWindowTitled(kSaveProgressTitle) != nullptr; };
   if (!WaitWhile(log, saving, base.process)) return false;
   HWND complaint = nullptr;
@@ -117,7 +112,7 @@ bool SaveData(const ActionParams& params, const BaseRun& base, RunLog& log) {
     return complaint;
   });
   if (!closing) return false;
-  if (closing == complaint) return Fail(log, MessageFirstLine(complaint));
+  if (closing == complaint) return FailStep(log, MessageFirstLine(complaint));
 
   PressButton(closing, L"OK");
   PauseServingMessages(log, 300);
@@ -127,14 +122,14 @@ bool SaveData(const ActionParams& params, const BaseRun& base, RunLog& log) {
 
 bool UnloadData(const ActionParams& params, const BaseRun& base, RunLog& log) {
   log.AddStepLine(1, L"Выгрузка данных (" + base.title + L")");
-  if (!PostMenuCommand(base.mainWindow, 3, 4))
-    return Fail(log, L"Ошибка выбора команды \"Выгрузка данных...\"");
-  const HWND dialog = WaitForWindowTitled(log, kUnloadDialogTitle, 0, base.process);
-  if (log.PausePoint() || !dialog) return false;
+  const HWND dialog = OpenMenuDialog(log, base.mainWindow, base.process, 3, 4,
+                                     L"Выгрузка данных...", kUnloadDialogTitle);
+  if (!dialog) return false;
 
   log.AddStepLine(2, L"Настройка выгрузки");
   const std::wstring archive = ArchiveName(base);
-  if (archive.empty() || !SetComboText(log, dialog, archive)) return Fail(log, kArchiveNameFailure);
+  if (archive.empty() || !SetComboText(log, dialog, archive))
+    return FailStep(log, kArchiveNameFailure);
   SetButtonCheck(dialog, kUsersCheck, params.IntValue(L"СписокПользователей", 0) == 1);
   // The password goes into the Configurator's password boxes and nowhere else.
   const std::wstring password = params.Value(L"ПарольНаАрхив");
@@ -150,7 +145,7 @@ bool UnloadData(const ActionParams& params, const BaseRun& base, RunLog& log) {
     PauseServingMessages(log, 500);
   }
   HWND answered = nullptr;
-  if (const HWND question = FindWindowTitled(kMessageTitle)) {
+  if (const HWND question = FindWindowTitled(kConfiguratorTitle)) {
     if (PressButton(question, L"&Да")) answered = question;
     PauseServingMessages(log, 500);
   }
@@ -176,7 +171,7 @@ bool UnloadData(const ActionParams& params, const BaseRun& base, RunLog& log) {
   const std::wstring message = MessageFirstLine(closing);
   PressButton(closing, L"OK");
   if (IsFullPath(archive) && !WrittenSince(before, StampOf(archive))) {
-    return Fail(log, message.empty() ? L"Файл " + archive + L" не создан" : message);
+    return FailStep(log, message.empty() ? L"Файл " + archive + L" не создан" : message);
   }
   return true;
 }
@@ -232,25 +227,6 @@ std::vector<std::wstring> SaveMasks(const std::wstring& files) {
     pos = next + 1;
   }
   return masks;
-}
-
-HWND LookUntil(RunLog& log, HANDLE process, const std::function<HWND()>& find) {
-  HWND window = nullptr;
-  const auto missing = [&] { return (window = find()) == nullptr; };
-  if (!WaitWhile(log, missing, process)) return nullptr;
-  if (window) {
-    WaitUntilShown(log, window, process);
-    return window;
-  }
-  // The process ended; the window may have come just before the end.
-  window = find();
-  if (!window) log.ReportFailure(2, kConfiguratorLostFailure, true);
-  return window;
-}
-
-std::wstring MessageFirstLine(HWND message) {
-  std::wstring text = GetNthChildText(message, L"STATIC", 1);
-  return SplitToken(text, L"\n");
 }
 
 }  // namespace vedaris

@@ -18,7 +18,6 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,14 +47,5 @@ bool RunBackupStep(const ActionParams& params, const BaseRun& base, RunLog& log)
 // exactly the masks the user entered, and a list written by hand without quotes is cut at every
 // comma.
 std::vector<std::wstring> SaveMasks(const std::wstring& files);
-
-// Looks until `find` gives a window, with the pause point, the window messages and a sleep on the
-// Configurator's process and the message queue each pass (WaitWhile); a window seen still hidden
-// is given until it is shown (WaitUntilShown). None after an abort (no line), or after
-// "Конфигуратор не найден" (fatal) when the process ends first.
-HWND LookUntil(RunLog& log, HANDLE process, const std::function<HWND()>& find);
-
-// The first line of a Configurator message box: its second static text up to the line feed.
-std::wstring MessageFirstLine(HWND message);
 
 }  // namespace vedaris

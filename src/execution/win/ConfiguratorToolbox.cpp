@@ -227,4 +227,39 @@ HWND WaitForWindowTitled(RunLog& log, const std::wstring& title, int timeoutSeco
       log, [&] { return FindWindowTitled(title); }, timeoutSeconds, process);
 }
 
+HWND LookUntil(RunLog& log, HANDLE process, const std::function<HWND()>& find) {
+  HWND window = nullptr;
+  const auto missing = [&] { return (window = find()) == nullptr; };
+  if (!WaitWhile(log, missing, process)) return nullptr;
+  if (window) {
+    WaitUntilShown(log, window, process);
+    return window;
+  }
+  // The process ended; the window may have come just before the end.
+  window = find();
+  if (!window) log.ReportFailure(2, kConfiguratorLostFailure, true);
+  return window;
+}
+
+HWND OpenMenuDialog(RunLog& log, HWND mainWindow, HANDLE process, int menu, int item,
+                    const std::wstring& command, const std::wstring& dialogTitle) {
+  if (!PostMenuCommand(mainWindow, menu, item)) {
+    FailStep(log, L"Ошибка выбора команды \"" + command + L"\"");
+    return nullptr;
+  }
+  const HWND dialog = WaitForWindowTitled(log, dialogTitle, 0, process);
+  if (log.PausePoint() || !dialog) return nullptr;
+  return dialog;
+}
+
+std::wstring MessageFirstLine(HWND message) {
+  std::wstring text = GetNthChildText(message, L"STATIC", 1);
+  return SplitToken(text, L"\n");
+}
+
+bool FailStep(RunLog& log, const std::wstring& text) {
+  log.ReportFailure(2, text, true);
+  return false;
+}
+
 }  // namespace vedaris

@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ inline constexpr int kOkButtonId = 1;
 // Asked of a window whose main menu cannot be read from this process (Wine keeps menus per
 // process): wParam menu position, lParam item position; the answer is the command, 0 for none.
 inline constexpr const wchar_t* kMenuCommandAtMessage = L"Vedaris.MenuCommandAt";
+
+// The Configurator's main window has it in its title; its messages and questions are titled so.
+inline constexpr const wchar_t* kConfiguratorTitle = L"Конфигуратор";
 
 inline constexpr const wchar_t* kWaitingStatus = L"Ожидание...";
 inline constexpr const wchar_t* kConfiguratorLostFailure = L"Конфигуратор не найден";
@@ -74,5 +78,25 @@ HWND WaitForWindowContaining(RunLog& log, const std::wstring& text, int timeoutS
                              HANDLE process);
 HWND WaitForWindowTitled(RunLog& log, const std::wstring& title, int timeoutSeconds,
                          HANDLE process);
+
+// Looks until `find` gives a window, with the pause point, the window messages and a sleep on the
+// Configurator's process and the message queue each pass (WaitWhile); a window seen still hidden
+// is given until it is shown (WaitUntilShown). None after an abort (no line), or after
+// "Конфигуратор не найден" (fatal) when the process ends first.
+HWND LookUntil(RunLog& log, HANDLE process, const std::function<HWND()>& find);
+
+// Chooses the main-menu command at `menu`, `item` (PostMenuCommand) that the menu shows as
+// `command`, and waits with no time-out for the dialog titled `dialogTitle` that it opens. None
+// after the fatal failure "Ошибка выбора команды "<command>"", after an abort, or after the
+// wait's own failure line.
+HWND OpenMenuDialog(RunLog& log, HWND mainWindow, HANDLE process, int menu, int item,
+                    const std::wstring& command, const std::wstring& dialogTitle);
+
+// The first line of a Configurator message box: its second static text up to the line feed.
+std::wstring MessageFirstLine(HWND message);
+
+// Reports the fatal failure of a step (a line of level 2) and gives false, for
+// `return FailStep(log, text);`.
+bool FailStep(RunLog& log, const std::wstring& text);
 
 }  // namespace vedaris

@@ -13,7 +13,6 @@ constexpr int kMerge = 2;
 constexpr int kLoadQuestionTimeoutSeconds = 600;
 constexpr int kMergeWindowTimeoutSeconds = 60;
 
-constexpr const wchar_t* kMessageTitle = L"Конфигуратор";
 constexpr const wchar_t* kOpenFileTitle = L"Открыть файл конфигурации";
 constexpr const wchar_t* kMergeTitle = L"Объединение конфигураций";
 constexpr const wchar_t* kRestructureTitle = L"Реорганизация информации";
@@ -32,11 +31,6 @@ enum class Outcome {
   Stopped,  // fatal failure or abort
 };
 
-bool Fail(RunLog& log, const std::wstring& text) {
-  log.ReportFailure(2, text, true);
-  return false;
-}
-
 bool WindowTitledExists(const wchar_t* title) {
   return FindWindowTitled(title) != nullptr;
 }
@@ -45,11 +39,10 @@ bool WindowTitledExists(const wchar_t* title) {
 // SetEditText's command carries the OK identifier, which accepts the file.
 bool ChooseNewConfiguration(const BaseRun& base, RunLog& log, int menuItem,
                             const std::wstring& command) {
-  if (!PostMenuCommand(base.mainWindow, 1, menuItem))
-    return Fail(log, L"Ошибка выбора команды \"" + command + L"\"");
-  const HWND fileDialog = WaitForWindowTitled(log, kOpenFileTitle, 0, base.process);
-  if (log.PausePoint() || !fileDialog) return false;
-  if (!SetEditText(log, fileDialog, base.newConfiguration)) return Fail(log, kPathFailure);
+  const HWND fileDialog =
+      OpenMenuDialog(log, base.mainWindow, base.process, 1, menuItem, command, kOpenFileTitle);
+  if (!fileDialog) return false;
+  if (!SetEditText(log, fileDialog, base.newConfiguration)) return FailStep(log, kPathFailure);
   return true;
 }
 
@@ -57,10 +50,10 @@ Outcome LoadChanges(const BaseRun& base, RunLog& log) {
   log.AddStepLine(1, L"Загрузка изменений (" + base.title + L")");
   if (!ChooseNewConfiguration(base, log, 6, L"Загрузка изменений...")) return Outcome::Stopped;
   const HWND question =
-      WaitForWindowTitled(log, kMessageTitle, kLoadQuestionTimeoutSeconds, base.process);
+      WaitForWindowTitled(log, kConfiguratorTitle, kLoadQuestionTimeoutSeconds, base.process);
   if (log.PausePoint() || !question) return Outcome::Stopped;
   PressYesButton(question);
-  const auto messageShown = [] { return WindowTitledExists(kMessageTitle); };
+  const auto messageShown = [] { return WindowTitledExists(kConfiguratorTitle); };
   WaitWhile(log, messageShown, base.process);
   PauseServingMessages(log, 300);
   return log.Aborted() ? Outcome::Stopped : Outcome::Changed;
@@ -83,7 +76,7 @@ Outcome Merge(const ActionParams& params, const BaseRun& base, RunLog& log) {
   HWND message = nullptr;
   LookUntil(log, base.process, [&]() -> HWND {
     mergeWindow = FindWindowTitled(kMergeTitle);
-    message = mergeWindow ? nullptr : FindWindowTitled(kMessageTitle);
+    message = mergeWindow ? nullptr : FindWindowTitled(kConfiguratorTitle);
     return mergeWindow ? mergeWindow : message;
   });
   if (log.PausePoint() || (!mergeWindow && !message)) return Outcome::Stopped;
@@ -102,7 +95,7 @@ Outcome Merge(const ActionParams& params, const BaseRun& base, RunLog& log) {
   PauseServingMessages(log, 300);
   // The seventh button of the merge window is its OK (the groups and radio buttons come first).
   if (!PressNthButton(mergeWindow, 6)) {
-    Fail(log, L"Ошибка нажатия кнопки OK");
+    FailStep(log, L"Ошибка нажатия кнопки OK");
     return Outcome::Stopped;
   }
 
@@ -118,15 +111,15 @@ Outcome Merge(const ActionParams& params, const BaseRun& base, RunLog& log) {
 bool SaveAndRestructure(const BaseRun& base, RunLog& log) {
   log.AddStepLine(2, L"Сохранение конфигурации");
   PostMenuCommand(base.mainWindow, 0, 3);
-  const HWND question = WaitForWindowTitled(log, kMessageTitle, 0, base.process);
+  const HWND question = WaitForWindowTitled(log, kConfiguratorTitle, 0, base.process);
   if (log.PausePoint() || !question) return false;
   PressYesButton(question);
 
   const HWND restructure = WaitForWindowTitled(log, kRestructureTitle, 0, base.process);
   if (log.PausePoint() || !restructure) return false;
-  if (!PressButton(restructure, L"Принять")) return Fail(log, L"Ошибка принятия изменения");
+  if (!PressButton(restructure, L"Принять")) return FailStep(log, L"Ошибка принятия изменения");
 
-  const HWND closing = WaitForWindowTitled(log, kMessageTitle, 0, base.process);
+  const HWND closing = WaitForWindowTitled(log, kConfiguratorTitle, 0, base.process);
   if (log.PausePoint() || !closing) return false;
   PressYesButton(closing);
   return true;
