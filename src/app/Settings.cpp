@@ -11,12 +11,6 @@
 
 namespace vedaris {
 
-bool IsPasswordKey(std::wstring_view key) {
-  constexpr std::wstring_view kPassword = L"Пароль";
-  constexpr std::wstring_view kArchivePassword = L"ПарольНаАрхив";
-  return EqualsNoCase(key, kPassword) || EqualsNoCase(key, kArchivePassword);
-}
-
 std::string SerializeActions(const std::vector<Action>& actions, DataProtection& protection) {
   SettingsFile file;
   for (std::size_t i = 0; i < actions.size(); ++i) {
@@ -26,8 +20,9 @@ std::string SerializeActions(const std::vector<Action>& actions, DataProtection&
       const std::wstring_view line = actions[i].params.Line(n);
       const std::wstring key = ActionParams::KeyOf(line);
       std::wstring value = ActionParams::ValueOf(line);
-      // An empty password stays empty: there is nothing to hide, and it reads back as empty.
-      if (IsPasswordKey(key) && !value.empty()) {
+      // An empty password stays empty: there is nothing to hide, and it reads back as empty. A
+      // protected one is written as it stands, whether or not it opens here.
+      if (IsPasswordKey(key) && !value.empty() && !DataProtection::IsProtected(value)) {
         value = protection.Protect(value);
         // A longer value would come back cut short, and the password with it.
         if (value.size() > SettingsFile::kMaxValueLength) {
@@ -41,8 +36,7 @@ std::string SerializeActions(const std::vector<Action>& actions, DataProtection&
   return file.Serialize();
 }
 
-bool ParseActions(std::string_view bytes, DataProtection& protection,
-                  std::vector<Action>& actions) {
+bool ParseActions(std::string_view bytes, std::vector<Action>& actions) {
   const SettingsFile file = SettingsFile::Parse(bytes);
   const SettingsFile::Section* list = file.FindSection(kActionsSection);
   if (list == nullptr) return false;
@@ -68,15 +62,8 @@ bool ParseActions(std::string_view bytes, DataProtection& protection,
     Action action;
     action.name = entry.value;
     action.params.Reserve(section->entries.size(), sectionSize);
-    for (const SettingsFile::Entry& line : section->entries) {
-      // A protected value that does not open here (another user's file) reads as empty and is
-      // never shown; a plain value of an older file is taken as it stands.
-      if (IsPasswordKey(line.key) && DataProtection::IsProtected(line.value)) {
-        action.params.Add(line.key, protection.Unprotect(line.value).value_or(std::wstring()));
-      } else {
-        action.params.Add(line.key, line.value);
-      }
-    }
+    // Passwords stay protected: they are opened where they are used (app/Passwords.h).
+    for (const SettingsFile::Entry& line : section->entries) action.params.Add(line.key, line.value);
     actions.push_back(std::move(action));
   }
   return true;
@@ -123,7 +110,7 @@ LoadResult Settings::Load(const std::wstring& path) {
   LoadResult result;
   if (!files_.Exists(path)) return result;
   const std::string bytes = files_.ReadAll(path);
-  if (!ParseActions(bytes, protection_, result.actions)) {
+  if (!ParseActions(bytes, result.actions)) {
     result.status = LoadStatus::BadFormat;
     return result;
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Action.h"
+#include "app/Passwords.h"
 
 namespace vedaris {
 
@@ -67,8 +68,6 @@ inline constexpr const wchar_t* kSettingsDialogFilter =
     L"Файлы настроек (*.ini)|*.ini|Все файлы (*.*)|*.*";
 inline constexpr const wchar_t* kSettingsDefaultExtension = L"ini";
 
-// True for the keys whose values the settings file keeps protected.
-bool IsPasswordKey(std::wstring_view key);
 
 class Settings {
  public:
@@ -122,7 +121,7 @@ std::string SerializeActions(const std::vector<Action>& actions, DataProtection&
 // False when the file has no section "ДЕЙСТВИЯ" or an empty one. A section named by several
 // entries gives one action per entry, but its repeats stop where the list would grow past a few
 // times the file's size.
-bool ParseActions(std::string_view bytes, DataProtection& protection, std::vector<Action>& actions);
+bool ParseActions(std::string_view bytes, std::vector<Action>& actions);
 
 enum class SaveAnswer { Yes, No, Cancel };
 

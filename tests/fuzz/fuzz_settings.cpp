@@ -19,8 +19,8 @@ std::wstring Reread(const std::wstring& text) {
   return DecodeCp1251(EncodeCp1251(text));
 }
 
-// A password travels protected, so it comes back exactly; the test protection keeps 16 bits of a
-// character, all that a Windows wchar_t has.
+// A password travels protected, so it opens to what it was; the test protection keeps 16 bits of
+// a character, all that a Windows wchar_t has.
 std::wstring RereadPassword(const std::wstring& value) {
   std::wstring text = value;
   for (wchar_t& c : text) c = static_cast<wchar_t>(static_cast<unsigned>(c) & 0xFFFF);
@@ -42,6 +42,13 @@ std::vector<Action> Expected(const std::vector<Action>& loaded) {
   return expected;
 }
 
+// The list with every password opened, as a run or the wizard sees it.
+std::vector<Action> Opened(const std::vector<Action>& list, DataProtection& protection) {
+  std::vector<Action> opened = list;
+  for (Action& action : opened) action.params = OpenPasswords(action.params, protection);
+  return opened;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
@@ -59,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
 
   FakeDataProtection protection;
   std::vector<Action> first;
-  if (!ParseActions(file, protection, first)) return 0;
+  if (!ParseActions(file, first)) return 0;
   // Only a section named by several entries is in the list more than once, and its repeats stop
   // at four times the file's size and a little more.
   std::size_t listSize = 0;
@@ -82,12 +89,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   }
 
   std::vector<Action> second;
-  FUZZ_CHECK(ParseActions(saved, protection, second));
-  FUZZ_CHECK(second == Expected(first));
+  FUZZ_CHECK(ParseActions(saved, second));
+  // Every password is in the file protected (or empty), and opens to what it opened to before.
+  for (const Action& action : second) {
+    for (std::size_t i = 0; i < action.params.Count(); ++i) {
+      const std::wstring_view line = action.params.Line(i);
+      const std::wstring value = ActionParams::ValueOf(line);
+      if (IsPasswordKey(ActionParams::KeyOf(line))) {
+        FUZZ_CHECK(value.empty() || DataProtection::IsProtected(value));
+      }
+    }
+  }
+  FUZZ_CHECK(Opened(second, protection) == Expected(Opened(first, protection)));
 
   std::vector<Action> third;
   const std::string savedAgain = SerializeActions(second, protection);
-  FUZZ_CHECK(ParseActions(savedAgain, protection, third));
+  FUZZ_CHECK(ParseActions(savedAgain, third));
   // Saving is a function of the list alone, so equal lists also save to the same bytes.
   FUZZ_CHECK(third == second);
   return 0;

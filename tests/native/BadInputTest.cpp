@@ -43,17 +43,15 @@ TEST(BadInput, SettingsFileWithAHugeValueOrANulByteStillLoads) {
       {"a NUL byte inside a key", head + Bytes(L"Ти") + std::string("\0x=1\r\n", 6), {L"Ти="}},
   };
   for (const Case& c : cases) {
-    FakeDataProtection protection;
     std::vector<Action> actions;
-    ASSERT_TRUE(ParseActions(c.file, protection, actions)) << c.what;
+    ASSERT_TRUE(ParseActions(c.file, actions)) << c.what;
     ASSERT_EQ(actions.size(), 1u) << c.what;
     EXPECT_EQ(actions[0].name, L"Имя") << c.what;
     EXPECT_EQ(actions[0].params.Lines(), c.params) << c.what;
   }
   // Binary garbage is a file of the wrong format, not a crash.
-  FakeDataProtection protection;
   std::vector<Action> actions;
-  EXPECT_FALSE(ParseActions(RandomBytes(100'000, 7), protection, actions));
+  EXPECT_FALSE(ParseActions(RandomBytes(100'000, 7), actions));
 }
 
 TEST(BadInput, RandomBytesAsAConfigurationFile) {

@@ -129,12 +129,11 @@ TEST_F(SettingsTest, LoadsTheActionsAFileNames) {
        LoadStatus::Loaded,
        {MakeAction(L"Раз", {L"ТипДействия=3"}), MakeAction(L"Два", {L"x="}),
         MakeAction(L"Три", {L"ТипДействия=3"})}},
-      {"passwords: plain, mine, another user's, damaged",
+      {"passwords stay as the file has them, protected or plain",
        L"[ДЕЙСТВИЯ]\r\nД=Пароли\r\n[Д]\r\nПароль=простой\r\nПарольНаАрхив=" + mine +
-           L"\r\nпароль=" + foreign + L"\r\nПАРОЛЬНААРХИВ=DPAPI:@@@\r\nДругое=" + mine + L"\r\n",
+           L"\r\nпароль=" + foreign + L"\r\n",
        LoadStatus::Loaded,
-       {MakeAction(L"Пароли", {L"Пароль=простой", L"ПарольНаАрхив=секрет", L"пароль=",
-                               L"ПАРОЛЬНААРХИВ=", L"Другое=" + mine})}},
+       {MakeAction(L"Пароли", {L"Пароль=простой", L"ПарольНаАрхив=" + mine, L"пароль=" + foreign})}},
   };
   for (const Case& c : cases) {
     files.Put(L"C:\\s.ini", Bytes(c.text));
@@ -146,6 +145,27 @@ TEST_F(SettingsTest, LoadsTheActionsAFileNames) {
               c.status == LoadStatus::Loaded ? SettingsState::Saved : SettingsState::New)
         << c.what;
   }
+}
+
+// Where a password is used, it is opened: mine opens, another user's or a damaged one is empty
+// and never shown, a plain one of an older file is taken as it stands, and only password keys are
+// opened. Protecting the wizard's passwords again gives values that open to the same text.
+TEST_F(SettingsTest, PasswordsOpenWhereTheyAreUsed) {
+  const std::wstring foreign = FakeDataProtection(L"other").Protect(L"чужой");
+  const std::wstring mine = protection.Protect(L"секрет");
+  const ActionParams stored({L"Пароль=простой", L"ПарольНаАрхив=" + mine, L"пароль=" + foreign,
+                             L"ПАРОЛЬНААРХИВ=DPAPI:@@@", L"Другое=" + mine, L"Пароль="});
+  const ActionParams opened = OpenPasswords(stored, protection);
+  EXPECT_EQ(opened.Lines(),
+            (std::vector<std::wstring>{L"Пароль=простой", L"ПарольНаАрхив=секрет", L"пароль=",
+                                       L"ПАРОЛЬНААРХИВ=", L"Другое=" + mine, L"Пароль="}));
+
+  ActionParams typed({L"ТипДействия=0", L"Пароль=DPAPI:набрано", L"ПарольНаАрхив=", L"x=y"});
+  ProtectPasswords(typed, protection);
+  EXPECT_NE(typed.Value(L"Пароль"), L"DPAPI:набрано");
+  EXPECT_EQ(OpenPasswords(typed, protection).Lines(),
+            (std::vector<std::wstring>{L"ТипДействия=0", L"Пароль=DPAPI:набрано",
+                                       L"ПарольНаАрхив=", L"x=y"}));
 }
 
 // A damaged file of 30 KB that names one section of 3,000 lines 3,000 times would be nine million
@@ -206,11 +226,16 @@ TEST_F(SettingsTest, ASaveAndALoadGiveTheListBack) {
   const LoadResult back = settings.Load(L"C:\\s.ini");
   ASSERT_EQ(back.status, LoadStatus::Loaded);
   // Everything comes back as it was, blanks and quotes around a value too: the file keeps such a
-  // value in one more pair of quotes. A password comes back exactly, since only its protected
-  // form is in the file. No tick survives.
+  // value in one more pair of quotes. A password opens to exactly what it was, since only its
+  // protected form is in the file. No tick survives.
   std::vector<Action> expected = list;
   expected[0].checked = false;
-  EXPECT_EQ(back.actions, expected);
+  std::vector<Action> opened = back.actions;
+  for (Action& action : opened) action.params = OpenPasswords(action.params, protection);
+  EXPECT_EQ(opened, expected);
+  // The loaded list saves to the same bytes: its passwords are written back as they were read.
+  settings.Save(back.actions, L"C:\\s.ini");
+  EXPECT_EQ(files.Get(L"C:\\s.ini"), bytes);
 }
 
 TEST_F(SettingsTest, ASaveRewritesTheWholeFile) {

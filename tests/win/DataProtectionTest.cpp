@@ -66,7 +66,12 @@ TEST(WinDataProtection, TheSettingsFileHoldsOnlyTheProtectedForm) {
   EXPECT_EQ(text.find(L"Тайна"), std::wstring::npos);
   EXPECT_NE(text.find(L"\r\nПароль=DPAPI:"), std::wstring::npos);
   EXPECT_NE(text.find(L"\r\nПарольНаАрхив=DPAPI:"), std::wstring::npos);
-  EXPECT_EQ(settings.Load(L"C:\\default.ini").actions, list);
+  // The loaded list keeps them protected, and they open to what they were.
+  std::vector<Action> loaded = settings.Load(L"C:\\default.ini").actions;
+  ASSERT_EQ(loaded.size(), 1u);
+  EXPECT_TRUE(DataProtection::IsProtected(loaded[0].params.Value(L"Пароль")));
+  loaded[0].params = OpenPasswords(loaded[0].params, protection);
+  EXPECT_EQ(loaded, list);
 }
 
 }  // namespace

@@ -414,6 +414,13 @@ void TForm1::ActionInsertExecute() {
   std::optional<NewAction> added =
       vedaris::ActionInsertExecute([this](WizardModel& wizard) { return ShowWizard(wizard); });
   if (!added) return;
+  // The list keeps passwords protected (app/Passwords.h).
+  try {
+    ProtectPasswords(added->params, SystemDataProtection());
+  } catch (...) {
+    ui::Application::HandleException();
+    return;
+  }
   model_.Append(added->name, std::move(added->params));
   ActionList.Add(added->name);
   MarkChanged();
@@ -424,10 +431,22 @@ void TForm1::ActionChangeExecute() {
   if (!model_.HasSelection()) return;
   int index = model_.Selected();
   Action& action = model_.At(index);
+  // The wizard shows the passwords opened, and what it gives back is protected again before it
+  // replaces the entry; on Cancel or an error the entry stays exactly as it was.
+  std::wstring name = action.name;
+  ActionParams params = OpenPasswords(action.params, SystemDataProtection());
   EditOutcome outcome = vedaris::ActionChangeExecute(
-      action.name, action.params, [this](WizardModel& wizard) { return ShowWizard(wizard); });
+      name, params, [this](WizardModel& wizard) { return ShowWizard(wizard); });
   if (outcome.error) ShowError(outcome.error->message, kChangeErrorCaption);
   if (!outcome.markChanged) return;
+  try {
+    ProtectPasswords(params, SystemDataProtection());
+  } catch (...) {
+    ui::Application::HandleException();
+    return;
+  }
+  action.name = std::move(name);
+  action.params = std::move(params);
   ActionList.SetItemText(index, action.name);
   MarkChanged();
 }

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "app/Passwords.h"
 #include "bases/win/TForm6.h"
 #include "execution/Dispatch.h"
 #include "execution/FileCopy.h"
@@ -11,6 +12,7 @@
 #include "execution/win/ReportUpdateAction.h"
 #include "execution/win/UpdateStep.h"
 #include "execution/win/WinFileSystem.h"
+#include "platform/win/DataProtection.h"
 #include "platform/win/ProcessLauncher.h"
 #include "templates/Expander.h"
 #include "ui/Form.h"
@@ -132,7 +134,9 @@ class ProgramDispatchServices : public DispatchServices {
 
 void RunAction(const ActionParams& action, RunLog& log) {
   ProgramDispatchServices services(dynamic_cast<ui::Form*>(&log));
-  DispatchAction(action, log, services);
+  // The list keeps its passwords protected; the run's copy has them opened, for the
+  // Configurator's command line and password boxes only.
+  DispatchAction(OpenPasswords(action, SystemDataProtection()), log, services);
 }
 
 }  // namespace vedaris
