@@ -6,6 +6,7 @@
 
 #include "ui/Application.h"
 #include "ui/Handles.h"
+#include "ui/ListBoxRows.h"
 
 namespace vedaris::ui {
 
@@ -112,14 +113,11 @@ void CheckList::SyncRow(int index) {
 }
 
 int CheckList::Selected() const {
-  if (!hwnd_) return -1;
-  LRESULT index = SendMessageW(hwnd_, LB_GETCURSEL, 0, 0);
-  return index == LB_ERR ? -1 : static_cast<int>(index);
+  return ListBoxSelection(hwnd_);
 }
 
 void CheckList::SetSelected(int index) {
-  SendMessageW(hwnd_, LB_SETCURSEL,
-               index < 0 ? static_cast<WPARAM>(-1) : static_cast<WPARAM>(index), 0);
+  SetListBoxSelection(hwnd_, index);
 }
 
 void CheckList::Toggle(int index) {
@@ -221,19 +219,7 @@ std::optional<LRESULT> CheckList::OnReflect(UINT msg, WPARAM wParam, LPARAM lPar
       DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
       return TRUE;
     case WM_COMMAND:
-      switch (HIWORD(wParam)) {
-        case LBN_SELCHANGE:
-          if (onClick) onClick();
-          return 0;
-        case LBN_SETFOCUS:
-          if (onEnter) onEnter();
-          return 0;
-        case LBN_DBLCLK:
-          if (onDblClick) onDblClick();
-          return 0;
-        default:
-          return std::nullopt;
-      }
+      return ReflectListBoxCommand(wParam, onClick, onDblClick, &onEnter);
     default:
       return std::nullopt;
   }

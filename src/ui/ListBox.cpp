@@ -1,5 +1,7 @@
 #include "ui/ListBox.h"
 
+#include "ui/ListBoxRows.h"
+
 namespace vedaris::ui {
 
 void ListBox::Create(Window& parent, Rect bounds) {
@@ -68,29 +70,16 @@ void ListBox::SetItemText(int index, std::wstring_view text) {
 }
 
 int ListBox::Selected() const {
-  if (!hwnd_) return -1;
-  LRESULT index = SendMessageW(hwnd_, LB_GETCURSEL, 0, 0);
-  return index == LB_ERR ? -1 : static_cast<int>(index);
+  return ListBoxSelection(hwnd_);
 }
 
 void ListBox::SetSelected(int index) {
-  if (hwnd_)
-    SendMessageW(hwnd_, LB_SETCURSEL,
-                 index < 0 ? static_cast<WPARAM>(-1) : static_cast<WPARAM>(index), 0);
+  SetListBoxSelection(hwnd_, index);
 }
 
 std::optional<LRESULT> ListBox::OnReflect(UINT msg, WPARAM wParam, LPARAM) {
   if (msg != WM_COMMAND) return std::nullopt;
-  switch (HIWORD(wParam)) {
-    case LBN_SELCHANGE:
-      if (onClick) onClick();
-      return 0;
-    case LBN_DBLCLK:
-      if (onDblClick) onDblClick();
-      return 0;
-    default:
-      return std::nullopt;
-  }
+  return ReflectListBoxCommand(wParam, onClick, onDblClick);
 }
 
 }  // namespace vedaris::ui
