@@ -320,14 +320,29 @@ TEST_F(OnecStandin, AnswersTheCommandAtAMenuPosition) {
   EXPECT_EQ(standIn.WaitForExit(), 0u);
 }
 
+// Types the text into the dialog's first empty edit box and sends the dialog that box's command
+// 000F0001, as the program does: its low word is the OK identifier, which accepts a file dialog.
+// False when the dialog has no such box.
+bool EnterText(HWND dialog, const std::wstring& text) {
+  HWND edit = FindWindowExW(dialog, nullptr, L"EDIT", L"");
+  if (!edit) return false;
+  SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  SendMessageW(dialog, WM_COMMAND, 0x000F0001, reinterpret_cast<LPARAM>(edit));
+  return true;
+}
+
+// The load or merge command of the main window, answered with the new configuration's file.
+bool ChooseConfigurationFile(HWND main, WPARAM command, const std::wstring& file) {
+  PostMessageW(main, WM_COMMAND, command, 0);
+  HWND open = AwaitWindow(L"Открыть файл конфигурации");
+  return open && EnterText(open, file);
+}
+
 // Fills the save dialog as the program does and returns once the closing message is answered.
 void SaveByHand(HWND dialog, const std::wstring& archive, const std::vector<std::wstring>& masks) {
-  HWND edit = FindWindowExW(dialog, nullptr, L"EDIT", L"");
-  ASSERT_NE(edit, nullptr);
-  SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(archive.c_str()));
   // The command that follows the text carries the OK identifier; this dialog has no OK and must
   // not start saving before its list is filled.
-  SendMessageW(dialog, WM_COMMAND, 0x000F0001, reinterpret_cast<LPARAM>(edit));
+  ASSERT_TRUE(EnterText(dialog, archive));
   HWND list = FindWindowExW(dialog, nullptr, L"LISTBOX", L"");
   ASSERT_NE(list, nullptr);
   SendMessageW(list, LB_RESETCONTENT, 0, 0);
@@ -418,14 +433,8 @@ TEST_F(OnecStandin, LoadsAChangedConfigurationOnlyWhenTheRestructuringIsAccepted
   HWND main = standIn.MainWindow();
   ASSERT_NE(main, nullptr);
 
-  PostMessageW(main, WM_COMMAND, kCmdLoadChanges, 0);
-  HWND open = AwaitWindow(L"Открыть файл конфигурации");
-  ASSERT_NE(open, nullptr);
-  HWND edit = FindWindowExW(open, nullptr, L"EDIT", L"");
-  ASSERT_NE(edit, nullptr);
-  SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(update.c_str()));
   // The command that follows the text carries the OK identifier and takes the file.
-  SendMessageW(open, WM_COMMAND, 0x000F0001, reinterpret_cast<LPARAM>(edit));
+  ASSERT_TRUE(ChooseConfigurationFile(main, kCmdLoadChanges, update));
   HWND question = AwaitWindow(L"Конфигуратор");
   ASSERT_NE(question, nullptr);
   PostMessageW(question, WM_COMMAND, IDYES, reinterpret_cast<LPARAM>(GetDlgItem(question, IDYES)));
@@ -456,12 +465,7 @@ TEST_F(OnecStandin, TheMergeWindowsSeventhButtonIsItsOk) {
   ASSERT_TRUE(standIn.StartConfigurator());
   HWND main = standIn.MainWindow();
   ASSERT_NE(main, nullptr);
-  PostMessageW(main, WM_COMMAND, kCmdMergeConfigurations, 0);
-  HWND open = AwaitWindow(L"Открыть файл конфигурации");
-  ASSERT_NE(open, nullptr);
-  HWND edit = FindWindowExW(open, nullptr, L"EDIT", L"");
-  SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(update.c_str()));
-  SendMessageW(open, WM_COMMAND, 0x000F0001, reinterpret_cast<LPARAM>(edit));
+  ASSERT_TRUE(ChooseConfigurationFile(main, kCmdMergeConfigurations, update));
 
   HWND merge = AwaitWindow(L"Объединение конфигураций");
   ASSERT_NE(merge, nullptr);
@@ -496,12 +500,7 @@ TEST_F(OnecStandin, ARefusedMergeShowsAMessageInsteadOfTheMergeWindow) {
   ASSERT_TRUE(standIn.StartConfigurator());
   HWND main = standIn.MainWindow();
   ASSERT_NE(main, nullptr);
-  PostMessageW(main, WM_COMMAND, kCmdMergeConfigurations, 0);
-  HWND open = AwaitWindow(L"Открыть файл конфигурации");
-  ASSERT_NE(open, nullptr);
-  HWND edit = FindWindowExW(open, nullptr, L"EDIT", L"");
-  SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(update.c_str()));
-  SendMessageW(open, WM_COMMAND, 0x000F0001, reinterpret_cast<LPARAM>(edit));
+  ASSERT_TRUE(ChooseConfigurationFile(main, kCmdMergeConfigurations, update));
   HWND message = AwaitWindow(L"Конфигуратор");
   ASSERT_NE(message, nullptr);
   EXPECT_EQ(TopWindowTitled(L"Объединение конфигураций"), nullptr);
@@ -536,16 +535,11 @@ TEST_F(OnecStandin, UnloadsOnlyWithTheSamePasswordTwiceAndNeverKeepsIt) {
     SendMessageW(combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(target.c_str()));
     SendMessageW(ChildWithText(dialog, L"BUTTON", L"Выгружать сведения о пользователях"),
                  BM_SETCHECK, 1, 0);
-    HWND password = FindWindowExW(dialog, nullptr, L"EDIT", L"");
-    ASSERT_NE(password, nullptr);
-    SendMessageW(password, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"секрет"));
-    SendMessageW(dialog, WM_COMMAND, 0x000F0001, reinterpret_cast<LPARAM>(password));
+    ASSERT_TRUE(EnterText(dialog, L"секрет"));  // the password box
 
     HWND repeat = AwaitWindow(L"Повторите ввод пароля");
     ASSERT_NE(repeat, nullptr);
-    HWND again = FindWindowExW(repeat, nullptr, L"EDIT", L"");
-    SendMessageW(again, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.repeated));
-    SendMessageW(repeat, WM_COMMAND, 0x000F0001, reinterpret_cast<LPARAM>(again));
+    EXPECT_TRUE(EnterText(repeat, c.repeated));
     // The closing message or the complaint: "OK" only, no question.
     HWND end = AwaitWindow(L"Конфигуратор");
     ASSERT_NE(end, nullptr);
