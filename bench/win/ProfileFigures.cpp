@@ -40,17 +40,14 @@ std::vector<std::wstring> ProfileKeys(const wchar_t* section, const std::wstring
   return keys;
 }
 
-std::vector<Action> ProfileLoad(const std::wstring& path, DataProtection& protection) {
+// The same list as the program's load: passwords stay as the file has them.
+std::vector<Action> ProfileLoad(const std::wstring& path) {
   std::vector<Action> actions;
   for (const std::wstring& section : ProfileKeys(kActionsSection, path)) {
     Action action;
     action.name = ProfileString(kActionsSection, section.c_str(), path);
     for (const std::wstring& key : ProfileKeys(section.c_str(), path)) {
-      std::wstring value = ProfileString(section.c_str(), key.c_str(), path);
-      if (IsPasswordKey(key) && DataProtection::IsProtected(value)) {
-        value = protection.Unprotect(value).value_or(std::wstring());
-      }
-      action.params.Add(key, value);
+      action.params.Add(key, ProfileString(section.c_str(), key.c_str(), path));
     }
     actions.push_back(std::move(action));
   }
@@ -88,7 +85,7 @@ void FigureLoadAgainstProfile(Env& env) {
           ours = settings.Load(path).actions;
         });
       },
-      [&] { return TimeMs([&] { reference = ProfileLoad(path, env.protection); }); });
+      [&] { return TimeMs([&] { reference = ProfileLoad(path); }); });
   Figure figure = TimeFigure(
       "P1" + env.idSuffix,
       "load 1,000 actions x 14 keys vs the same load through GetPrivateProfileStringW", samples);
@@ -121,31 +118,37 @@ void FigurePlatformProtection(Env& env) {
   const std::vector<Action> actions = BenchActions(1000);
   Settings(env.files, *env.platformProtection).Save(actions, platformPath);
   Settings(env.files, env.protection).Save(actions, standInPath);
-  std::size_t opened = 0;
+  std::vector<Action> loaded;
   const Samples samples = Alternate(
       env.runs,
       [&] {
         return TimeMs([&] {
           Settings settings(env.files, *env.platformProtection);
-          const std::vector<Action> loaded = settings.Load(platformPath).actions;
-          opened = loaded == actions;
+          loaded = settings.Load(platformPath).actions;
         });
       },
       [&] {
         return TimeMs([&] { Settings(env.files, env.protection).Load(standInPath); });
       });
+  // The passwords open where they are used; each opening costs what the platform takes.
+  bool opened = loaded.size() == actions.size();
+  const double openMs = TimeMs([&] {
+    for (std::size_t i = 0; opened && i < loaded.size(); ++i) {
+      opened = OpenPasswords(loaded[i].params, *env.platformProtection) == actions[i].params;
+    }
+  });
   const double protectMs = TimeMs([&] {
     for (int i = 0; i < 1000; ++i) env.platformProtection->Protect(L"Пароль-0001");
   });
   Figure figure = TimeFigure("P1.protection" + env.idSuffix,
                              "load of 1,000 actions whose passwords the platform protected "
-                             "(CryptUnprotectData) vs the same load with the stand-in protection",
+                             "vs the same load with the stand-in protection (the load opens none)",
                              samples);
-  char note[160];
+  char note[200];
   std::snprintf(note, sizeof(note),
-                "%.2f ms per CryptUnprotectData, %.2f ms per CryptProtectData; passwords %s",
-                (figure.ours - figure.reference) / 1000, protectMs / 1000,
-                opened ? "all opened" : "NOT ALL OPENED");
+                "opening them all where they are used: %.2f ms per action "
+                "(CryptUnprotectData), %.2f ms per CryptProtectData; passwords %s",
+                openMs / 1000, protectMs / 1000, opened ? "all opened" : "NOT ALL OPENED");
   figure.note = note;
   Report(figure);
 }
@@ -183,8 +186,11 @@ void FigureSaveAgainstProfile(Env& env) {
                                "key by key",
                                samples);
     // The program's file must read back the same through the platform's functions.
-    std::vector<Action> back = ProfileLoad(oursPath, env.protection);
-    for (Action& action : back) action.checked = false;
+    std::vector<Action> back = ProfileLoad(oursPath);
+    for (Action& action : back) {
+      action.checked = false;
+      action.params = OpenPasswords(action.params, env.protection);
+    }
     const bool same = back == actions;
     if (count == 100) oursAt100 = figure.ours;
     if (count == 1000) {
