@@ -4,6 +4,7 @@
 
 #include "app/win/Glyphs.h"
 #include "execution/win/ReportFiles.h"
+#include "ui/OkCancelPanel.h"
 
 namespace vedaris {
 
@@ -49,14 +50,9 @@ TForm10::TForm10(ui::Form* owner) {
   Label1.Create(*this, {0, kToolBarHeight, kClientWidth, 0}, L"");
   Label1.SetAlign(ui::Align::Top);
 
-  Panel1.Create(*this, {0, kClientHeight - kPanelHeight, kClientWidth, kPanelHeight});
-  Panel1.SetAlign(ui::Align::Bottom);
-  Button1.Create(Panel1, {kClientWidth - 166, 6, 75, 25}, L"OK");
+  ui::CreateOkCancelPanel(*this, kClientWidth, kClientHeight, kPanelHeight, Panel1, Button1,
+                          Button2);
   Button1.onClick = [this] { Button1Click(); };
-  Button2.Create(Panel1, {kClientWidth - 83, 6, 75, 25}, L"Отмена");
-  Button2.SetModalResult(ui::kModalCancel);
-  SetDefaultButton(&Button1);
-  SetCancelButton(&Button2);
 
   List.Create(*this,
               {0, kToolBarHeight, kClientWidth, kClientHeight - kToolBarHeight - kPanelHeight});

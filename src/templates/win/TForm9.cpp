@@ -1,6 +1,7 @@
 #include "templates/win/TForm9.h"
 
 #include "app/win/Glyphs.h"
+#include "ui/OkCancelPanel.h"
 
 namespace vedaris {
 
@@ -38,15 +39,10 @@ TForm9::TForm9(ui::Form* owner, std::wstring_view filter) : model_(filter) {
   ToolBar1.AddButton(addImage, L"", [this] { ToolButton1Click(); });
   ToolBar1.AddButton(deleteImage, L"", [this] { ToolButton2Click(); });
 
-  Panel1.Create(*this, {0, kClientHeight - kPanelHeight, kClientWidth, kPanelHeight});
-  Panel1.SetAlign(ui::Align::Bottom);
-  Button1.Create(Panel1, {kClientWidth - 166, 6, 75, 25}, L"OK");
+  ui::CreateOkCancelPanel(*this, kClientWidth, kClientHeight, kPanelHeight, Panel1, Button1,
+                          Button2);
   Button1.SetModalResult(ui::kModalOk);
   Button1.onClick = [this] { List.CommitEdit(); };
-  Button2.Create(Panel1, {kClientWidth - 83, 6, 75, 25}, L"Отмена");
-  Button2.SetModalResult(ui::kModalCancel);
-  SetDefaultButton(&Button1);
-  SetCancelButton(&Button2);
 
   List.Create(*this,
               {0, kToolBarHeight, kClientWidth, kClientHeight - kToolBarHeight - kPanelHeight});
