@@ -376,16 +376,16 @@ void TForm1::ActionMirrorExecute() {
 }
 
 void TForm1::ActionMoveUpExecute() {
-  int from = model_.Selected();
-  if (!model_.MoveUp()) return;
-  ActionList.Move(from, model_.Selected());
-  ActionList.SetSelected(model_.Selected());
-  ApplySelectionStates();
+  const int from = model_.Selected();
+  if (model_.MoveUp()) ShowMovedAction(from);
 }
 
 void TForm1::ActionMoveDownExecute() {
-  int from = model_.Selected();
-  if (!model_.MoveDown()) return;
+  const int from = model_.Selected();
+  if (model_.MoveDown()) ShowMovedAction(from);
+}
+
+void TForm1::ShowMovedAction(int from) {
   ActionList.Move(from, model_.Selected());
   ActionList.SetSelected(model_.Selected());
   ApplySelectionStates();

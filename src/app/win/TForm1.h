@@ -64,6 +64,8 @@ class TForm1 : public ui::Form {
   void SaveTo(const std::wstring& path);
   bool ChooseSettingsFile(const wchar_t* title, ui::FileDialogKind kind);
   void ShowChecks();
+  // The list follows the model's move of the selected action away from row `from`.
+  void ShowMovedAction(int from);
   void RunJobs(const JobList& jobs);
   bool ShowWizard(WizardModel& wizard);
 
