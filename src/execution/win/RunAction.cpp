@@ -21,7 +21,6 @@ namespace vedaris {
 
 namespace {
 
-constexpr const wchar_t* kConfiguratorTitle = L"Конфигуратор";
 // The close is sent, so that it is handled before the wait for the process begins. A Configurator
 // that does not answer within this time (a question of its own on screen) is waited for in the
 // usual passes instead, with the execution window alive and the abort at hand.
