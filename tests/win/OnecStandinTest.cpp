@@ -165,6 +165,8 @@ class StandIn {
   }
 
   bool StartConfigurator() { return Start(L" config /d\"" + base_ + L"\""); }
+  // Starts the Configurator on the base and waits for its main window; none when it did not come.
+  HWND OpenConfigurator() { return StartConfigurator() ? MainWindow() : nullptr; }
 
   HWND MainWindow(const std::wstring& prefix = L"Конфигуратор - ") {
     return AwaitWindow(prefix + base_);
@@ -176,6 +178,12 @@ class StandIn {
     DWORD code = STILL_ACTIVE;
     GetExitCodeProcess(process_, &code);
     return code;
+  }
+
+  // Closes the main window as its user would and waits for the process: its exit code.
+  DWORD Close(HWND main) {
+    SendMessageW(main, WM_CLOSE, 0, 0);
+    return WaitForExit();
   }
 
   std::vector<JournalLine> Lines() const { return ParseJournal(ReadBytes(Journal())); }
@@ -249,8 +257,7 @@ TEST_F(OnecStandin, StartsInEachModeAndClosesOnRequest) {
     ASSERT_TRUE(standIn.Start(arguments));
     HWND main = standIn.MainWindow(c.titlePrefix);
     ASSERT_NE(main, nullptr);
-    SendMessageW(main, WM_CLOSE, 0, 0);
-    EXPECT_EQ(standIn.WaitForExit(), 0u);
+    EXPECT_EQ(standIn.Close(main), 0u);
 
     const JournalLine start = standIn.Event(L"start");
     EXPECT_EQ(start.Field(L"mode"), c.mode);
@@ -268,8 +275,7 @@ TEST_F(OnecStandin, JournalsThePasswordOnlyAsSetOrEmpty) {
   ASSERT_TRUE(standIn.Start(L" config /d\"" + standIn.Base() + L"\" /nИванов И.И. /pсекрет"));
   HWND main = standIn.MainWindow();
   ASSERT_NE(main, nullptr);
-  SendMessageW(main, WM_CLOSE, 0, 0);
-  standIn.WaitForExit();
+  standIn.Close(main);
   const JournalLine start = standIn.Event(L"start");
   EXPECT_EQ(start.Field(L"user"), L"Иванов И.И.");
   EXPECT_EQ(start.Field(L"password"), L"set");
@@ -293,8 +299,7 @@ TEST_F(OnecStandin, RefusesABaseFolderThatDoesNotExist) {
 TEST_F(OnecStandin, AnswersTheCommandAtAMenuPosition) {
   StandIn standIn;
   standIn.Faults("menu_without_command=1,7\n");
-  ASSERT_TRUE(standIn.StartConfigurator());
-  HWND main = standIn.MainWindow();
+  HWND main = standIn.OpenConfigurator();
   ASSERT_NE(main, nullptr);
   const UINT ask = RegisterWindowMessageW(L"Vedaris.MenuCommandAt");
   const struct {
@@ -316,8 +321,7 @@ TEST_F(OnecStandin, AnswersTheCommandAtAMenuPosition) {
     EXPECT_EQ(SendMessageW(main, ask, c.menu, c.item), static_cast<LRESULT>(c.command))
         << c.menu << "," << c.item;
   }
-  SendMessageW(main, WM_CLOSE, 0, 0);
-  EXPECT_EQ(standIn.WaitForExit(), 0u);
+  EXPECT_EQ(standIn.Close(main), 0u);
 }
 
 // Types the text into the dialog's first empty edit box and sends the dialog that box's command
@@ -359,8 +363,7 @@ TEST_F(OnecStandin, SavesTheMatchingFilesIntoARealZip) {
   WriteBytes(standIn.Base() + L"SC1.DBF", std::string("dbf\0data", 8));
   WriteBytes(standIn.Base() + L"SC1.CDX", "index");
   WriteBytes(standIn.Base() + L"Журнал.txt", "текст");
-  ASSERT_TRUE(standIn.StartConfigurator());
-  HWND main = standIn.MainWindow();
+  HWND main = standIn.OpenConfigurator();
   ASSERT_NE(main, nullptr);
   const std::wstring archive = standIn.Root() + L"архив 1.zip";
 
@@ -399,15 +402,13 @@ TEST_F(OnecStandin, SavesTheMatchingFilesIntoARealZip) {
   EXPECT_EQ(save.Field(L"archive"), archive);
   EXPECT_EQ(save.Field(L"masks"), L"*.dbf,*.txt");
   EXPECT_EQ(standIn.Event(L"saved").Field(L"files"), L"2");
-  SendMessageW(main, WM_CLOSE, 0, 0);
-  EXPECT_EQ(standIn.WaitForExit(), 0u);
+  EXPECT_EQ(standIn.Close(main), 0u);
 }
 
 TEST_F(OnecStandin, AComplaintHasNoYesAndItsFirstLineIsTheMessage) {
   StandIn standIn;
   standIn.Faults("save_complaint=Недостаточно места на диске\\nКод 112\n");
-  ASSERT_TRUE(standIn.StartConfigurator());
-  HWND main = standIn.MainWindow();
+  HWND main = standIn.OpenConfigurator();
   ASSERT_NE(main, nullptr);
   PostMessageW(main, WM_COMMAND, kCmdSaveData, 0);
   HWND dialog = AwaitWindow(L"Сохранение данных");
@@ -418,8 +419,7 @@ TEST_F(OnecStandin, AComplaintHasNoYesAndItsFirstLineIsTheMessage) {
   EXPECT_EQ(ChildWithText(complaint, L"BUTTON", L"&Да"), nullptr);
   EXPECT_EQ(Text(NthChild(complaint, L"STATIC", 1)), L"Недостаточно места на диске\nКод 112");
   EXPECT_EQ(GetFileAttributesW((standIn.Root() + L"a.zip").c_str()), INVALID_FILE_ATTRIBUTES);
-  SendMessageW(main, WM_CLOSE, 0, 0);
-  EXPECT_EQ(standIn.WaitForExit(), 0u);
+  EXPECT_EQ(standIn.Close(main), 0u);
 }
 
 TEST_F(OnecStandin, LoadsAChangedConfigurationOnlyWhenTheRestructuringIsAccepted) {
@@ -429,8 +429,7 @@ TEST_F(OnecStandin, LoadsAChangedConfigurationOnlyWhenTheRestructuringIsAccepted
   WriteBytes(standIn.Base() + L"1cv7.md", oldMd);
   const std::wstring update = standIn.Root() + L"new.md";
   WriteBytes(update, newMd);
-  ASSERT_TRUE(standIn.StartConfigurator());
-  HWND main = standIn.MainWindow();
+  HWND main = standIn.OpenConfigurator();
   ASSERT_NE(main, nullptr);
 
   // The command that follows the text carries the OK identifier and takes the file.
@@ -453,8 +452,7 @@ TEST_F(OnecStandin, LoadsAChangedConfigurationOnlyWhenTheRestructuringIsAccepted
   EXPECT_EQ(ReadBytes(standIn.Base() + L"1cv7.md"), newMd);
   PostMessageW(done, WM_COMMAND, IDYES, 0);  // a Yes closes the closing message too
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(done); }));
-  SendMessageW(main, WM_CLOSE, 0, 0);
-  EXPECT_EQ(standIn.WaitForExit(), 0u);
+  EXPECT_EQ(standIn.Close(main), 0u);
 }
 
 TEST_F(OnecStandin, TheMergeWindowsSeventhButtonIsItsOk) {
@@ -462,8 +460,7 @@ TEST_F(OnecStandin, TheMergeWindowsSeventhButtonIsItsOk) {
   WriteBytes(standIn.Base() + L"1cv7.md", "MainDataContDef old");
   const std::wstring update = standIn.Root() + L"new.md";
   WriteBytes(update, "MainDataContDef new");
-  ASSERT_TRUE(standIn.StartConfigurator());
-  HWND main = standIn.MainWindow();
+  HWND main = standIn.OpenConfigurator();
   ASSERT_NE(main, nullptr);
   ASSERT_TRUE(ChooseConfigurationFile(main, kCmdMergeConfigurations, update));
 
@@ -486,8 +483,7 @@ TEST_F(OnecStandin, TheMergeWindowsSeventhButtonIsItsOk) {
   EXPECT_EQ(merged.Field(L"loaded"), L"1");
   EXPECT_EQ(merged.Field(L"current"), L"0");
   EXPECT_EQ(merged.Field(L"merge"), L"1") << "the method was left as the Configurator set it";
-  SendMessageW(main, WM_CLOSE, 0, 0);
-  EXPECT_EQ(standIn.WaitForExit(), 0u);
+  EXPECT_EQ(standIn.Close(main), 0u);
   EXPECT_EQ(ReadBytes(standIn.Base() + L"1cv7.md"), "MainDataContDef old") << "saved unasked";
   EXPECT_EQ(standIn.Event(L"close").Field(L"pending"), L"discarded");
 }
@@ -497,8 +493,7 @@ TEST_F(OnecStandin, ARefusedMergeShowsAMessageInsteadOfTheMergeWindow) {
   standIn.Faults("merge_refusal=Конфигурации несовместимы\\nобъединение невозможно\n");
   const std::wstring update = standIn.Root() + L"new.md";
   WriteBytes(update, "MainDataContDef new");
-  ASSERT_TRUE(standIn.StartConfigurator());
-  HWND main = standIn.MainWindow();
+  HWND main = standIn.OpenConfigurator();
   ASSERT_NE(main, nullptr);
   ASSERT_TRUE(ChooseConfigurationFile(main, kCmdMergeConfigurations, update));
   HWND message = AwaitWindow(L"Конфигуратор");
@@ -508,8 +503,7 @@ TEST_F(OnecStandin, ARefusedMergeShowsAMessageInsteadOfTheMergeWindow) {
             L"Конфигурации несовместимы\nобъединение невозможно");
   PostMessageW(message, WM_COMMAND, IDYES, 0);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(message); }));
-  SendMessageW(main, WM_CLOSE, 0, 0);
-  EXPECT_EQ(standIn.WaitForExit(), 0u);
+  EXPECT_EQ(standIn.Close(main), 0u);
 }
 
 TEST_F(OnecStandin, UnloadsOnlyWithTheSamePasswordTwiceAndNeverKeepsIt) {
@@ -523,8 +517,7 @@ TEST_F(OnecStandin, UnloadsOnlyWithTheSamePasswordTwiceAndNeverKeepsIt) {
     WriteBytes(standIn.Base() + L"1cv7.md", "MainDataContDef");
     WriteBytes(standIn.Base() + L"SC1.DBF", "dbf");
     WriteBytes(standIn.Base() + L"users.usr", "users");
-    ASSERT_TRUE(standIn.StartConfigurator());
-    HWND main = standIn.MainWindow();
+    HWND main = standIn.OpenConfigurator();
     ASSERT_NE(main, nullptr);
     const std::wstring target = standIn.Root() + L"выгрузка.zip";
     PostMessageW(main, WM_COMMAND, kCmdUnloadData, 0);
@@ -563,30 +556,26 @@ TEST_F(OnecStandin, UnloadsOnlyWithTheSamePasswordTwiceAndNeverKeepsIt) {
       EXPECT_TRUE(file.empty()) << "unloaded with a password that was not confirmed";
     }
     EXPECT_EQ(ReadBytes(standIn.Journal()).find("секрет"), std::string::npos);
-    SendMessageW(main, WM_CLOSE, 0, 0);
-    EXPECT_EQ(standIn.WaitForExit(), 0u);
+    EXPECT_EQ(standIn.Close(main), 0u);
   }
 }
 
 TEST_F(OnecStandin, AWithheldDialogNeverComes) {
   StandIn standIn;
   standIn.Faults("dialog_never_comes=save\n");
-  ASSERT_TRUE(standIn.StartConfigurator());
-  HWND main = standIn.MainWindow();
+  HWND main = standIn.OpenConfigurator();
   ASSERT_NE(main, nullptr);
   PostMessageW(main, WM_COMMAND, kCmdSaveData, 0);
   ASSERT_TRUE(WaitUntil([&] { return !standIn.Event(L"withheld").event.empty(); }));
   EXPECT_EQ(standIn.Event(L"withheld").Field(L"dialog"), L"save");
   EXPECT_EQ(TopWindowTitled(L"Сохранение данных"), nullptr);
-  SendMessageW(main, WM_CLOSE, 0, 0);
-  EXPECT_EQ(standIn.WaitForExit(), 0u);
+  EXPECT_EQ(standIn.Close(main), 0u);
 }
 
 TEST_F(OnecStandin, CrashesWhereThePlanSays) {
   StandIn standIn;
   standIn.Faults("crash_at=menu\n");
-  ASSERT_TRUE(standIn.StartConfigurator());
-  HWND main = standIn.MainWindow();
+  HWND main = standIn.OpenConfigurator();
   ASSERT_NE(main, nullptr);
   PostMessageW(main, WM_COMMAND, kCmdSaveData, 0);
   EXPECT_EQ(standIn.WaitForExit(), 3u);
