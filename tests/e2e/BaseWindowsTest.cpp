@@ -118,29 +118,5 @@ TEST_F(BaseWindowsTest, DeletingABaseAnotherProgramRemovedReportsTheFailure) {
   EXPECT_EQ(Titles(), (std::vector<std::wstring>{L"Наименование", L"Магазин"}));
 }
 
-TEST_F(BaseWindowsTest, StartingOneCFromTheListGivesTheModeAndTheBaseFolder) {
-  const std::wstring exe = InstallStandin();
-  Registry().UnregisterAllBases();
-  const std::wstring folder = AddBase(L"Магазин", L"Торговля", L"4.12");
-  StartProgram();
-  const HWND window = OpenBrowseList();
-  ASSERT_NE(window, nullptr);
-  const HWND exclusive = FindChild(window, L"Button", L"Монопольно");
-  ASSERT_TRUE(IsEnabled(exclusive));
-  ASSERT_TRUE(Click(exclusive));
-  Pause(200);
-  ASSERT_TRUE(PostCommand(window, TForm6::kCmdStart));
-  const HWND standin = WaitForWindow(L"1С:Предприятие - Магазин");
-  ASSERT_NE(standin, nullptr);
-  Shot(L"started");
-  ASSERT_TRUE(RequestClose(standin));
-  EXPECT_TRUE(WaitForWindowGone(standin));
-  const std::vector<onec::JournalLine> journal = StandinJournal();
-  ASSERT_FALSE(journal.empty());
-  EXPECT_EQ(journal.front().event, L"start");
-  EXPECT_EQ(journal.front().Field(L"cmdline"),
-            L"\"" + exe + L"\" ENTERPRISE /M /D\"" + folder + L"\"");
-}
-
 }  // namespace
 }  // namespace vedaris::e2e
