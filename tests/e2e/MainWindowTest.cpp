@@ -539,6 +539,7 @@ TEST_F(MainWindowTest, MovesCarryTickAndSelectionAndTheSaveWritesTheNewOrder) {
   const Move moves[] = {
       {kMoveDownButton, {L"Бета", L"Альфа", L"Гамма"}, {false, true, false}, 1},
       {kMoveDownButton, {L"Бета", L"Гамма", L"Альфа"}, {false, false, true}, 2},
+      {kMoveUpButton, {L"Бета", L"Альфа", L"Гамма"}, {false, true, false}, 1},
   };
   for (const Move& m : moves) {
     ASSERT_TRUE(Press(m.button));
@@ -546,7 +547,7 @@ TEST_F(MainWindowTest, MovesCarryTickAndSelectionAndTheSaveWritesTheNewOrder) {
     EXPECT_TRUE(WaitForChecks(m.checks)) << Describe(ListChecks(list_));
     EXPECT_EQ(ListSelection(list_), m.selection);
   }
-  EXPECT_FALSE(ButtonEnabled(kMoveDownButton));
+  EXPECT_TRUE(ButtonEnabled(kMoveDownButton));
   EXPECT_TRUE(ButtonEnabled(kMoveUpButton));
   EXPECT_EQ(WindowText(main_), kSavedTitle) << "сдвиг сочтён изменением";
   Shot();
@@ -554,10 +555,10 @@ TEST_F(MainWindowTest, MovesCarryTickAndSelectionAndTheSaveWritesTheNewOrder) {
   // The save writes the list order; ticks are not stored.
   ASSERT_TRUE(SendKey(main_, 'S', kCtrl));
   const IniSections expected = {
-      {L"ДЕЙСТВИЯ", {L"Действие1=Бета", L"Действие2=Гамма", L"Действие3=Альфа"}},
+      {L"ДЕЙСТВИЯ", {L"Действие1=Бета", L"Действие2=Альфа", L"Действие3=Гамма"}},
       {L"Действие1", {L"ТипДействия=1"}},
-      {L"Действие2", {L"ТипДействия=2"}},
-      {L"Действие3", {L"ТипДействия=0", L"Режим=1"}},
+      {L"Действие2", {L"ТипДействия=0", L"Режим=1"}},
+      {L"Действие3", {L"ТипДействия=2"}},
   };
   EXPECT_TRUE(WaitUntil([&] { return SavedSettings() == expected; }))
       << Narrow(ReadProgramFile(L"default.ini").value_or(L""));
