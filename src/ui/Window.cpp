@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "core/Error.h"
 #include "ui/Application.h"
@@ -12,11 +13,19 @@ namespace vedaris::ui {
 
 namespace {
 
-// The object of a window lives in a window property, so one lookup serves the library's own
-// windows and subclassed standard controls alike (GWLP_USERDATA of a standard control is not
-// ours to take on every class).
-constexpr const wchar_t* kObjectProperty = L"Vedaris.Window";
-constexpr UINT_PTR kSubclassId = 0x5645;  // "VE"
+// Which object each window is bound to, and for a subclassed standard control the procedure it
+// had before. Kept in the process, not in window properties: a property is looked up through the
+// window server, and every message of every window asks for its object.
+struct Binding {
+  Window* object = nullptr;
+  WNDPROC previous = nullptr;  // subclassed controls only
+};
+
+// Never destroyed: a window object that outlives the program's statics still unbinds.
+std::unordered_map<HWND, Binding>& Bindings() {
+  static auto* bindings = new std::unordered_map<HWND, Binding>;
+  return *bindings;
+}
 
 HWND ChildWindowOf(UINT msg, WPARAM wParam, LPARAM lParam, HWND parent) {
   switch (msg) {
@@ -68,19 +77,32 @@ Window::~Window() {
 
 Window* Window::FromHandle(HWND hwnd) {
   if (!hwnd) return nullptr;
-  return static_cast<Window*>(GetPropW(hwnd, kObjectProperty));
+  auto found = Bindings().find(hwnd);
+  return found == Bindings().end() ? nullptr : found->second.object;
 }
 
 void Window::Bind(HWND hwnd) {
   hwnd_ = hwnd;
-  SetPropW(hwnd, kObjectProperty, this);
+  Bindings()[hwnd].object = this;
 }
 
 void Window::Unbind() {
   if (!hwnd_) return;
-  if (subclassed_) RemoveWindowSubclass(hwnd_, &Window::SubclassProc, kSubclassId);
+  auto found = Bindings().find(hwnd_);
+  if (found != Bindings().end()) {
+    // A control subclassed again after us keeps our procedure in its chain: it then passes
+    // everything on to the previous one until the window is gone.
+    const bool restored = subclassed_ && reinterpret_cast<WNDPROC>(GetWindowLongPtrW(
+                                             hwnd_, GWLP_WNDPROC)) == &Window::SubclassProc;
+    if (restored)
+      SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(found->second.previous));
+    if (!subclassed_ || restored)
+      Bindings().erase(found);
+    else
+      found->second.object = nullptr;
+  }
   subclassed_ = false;
-  RemovePropW(hwnd_, kObjectProperty);
+  previousProc_ = nullptr;
   hwnd_ = nullptr;
 }
 
@@ -133,7 +155,9 @@ void Window::CreateStandard(Window& parent, const wchar_t* className, DWORD styl
   if (!hwnd) throw vedaris::Error(L"Не удалось создать элемент окна \"" + title + L"\"");
   Bind(hwnd);
   parent.AddChild(this);
-  SetWindowSubclass(hwnd, &Window::SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+  previousProc_ = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Window::SubclassProc)));
+  Bindings()[hwnd].previous = previousProc_;
   subclassed_ = true;
   font_ = parent.Font();
   if (font_) SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
@@ -141,7 +165,7 @@ void Window::CreateStandard(Window& parent, const wchar_t* className, DWORD styl
 }
 
 LRESULT Window::DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (subclassed_) return DefSubclassProc(hwnd_, msg, wParam, lParam);
+  if (subclassed_) return CallWindowProcW(previousProc_, hwnd_, msg, wParam, lParam);
   return DefWindowProcW(hwnd_, msg, wParam, lParam);
 }
 
@@ -158,15 +182,20 @@ LRESULT CALLBACK Window::OwnWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARA
   return self->Dispatch(msg, wParam, lParam, false);
 }
 
-LRESULT CALLBACK Window::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                      DWORD_PTR refData) {
-  auto* self = reinterpret_cast<Window*>(refData);
-  if (!self || self->hwnd_ != hwnd) return DefSubclassProc(hwnd, msg, wParam, lParam);
-  return self->Dispatch(msg, wParam, lParam, true);
+LRESULT CALLBACK Window::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto found = Bindings().find(hwnd);
+  if (found == Bindings().end()) return DefWindowProcW(hwnd, msg, wParam, lParam);
+  Window* self = found->second.object;
+  const WNDPROC previous = found->second.previous;
+  if (self && self->hwnd_ == hwnd) return self->Dispatch(msg, wParam, lParam, true);
+  // Unbound while another procedure subclassed after us still calls ours.
+  if (msg == WM_NCDESTROY) Bindings().erase(found);
+  return CallWindowProcW(previous, hwnd, msg, wParam, lParam);
 }
 
 LRESULT Window::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam, bool subclassed) {
   HWND hwnd = hwnd_;
+  const WNDPROC previous = previousProc_;  // a handler may unbind the window
   bool handled = false;
   LRESULT value = 0;
   try {
@@ -182,7 +211,7 @@ LRESULT Window::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam, bool subclassed
     handled = false;
   }
   if (!handled) {
-    value = subclassed ? DefSubclassProc(hwnd, msg, wParam, lParam)
+    value = subclassed ? CallWindowProcW(previous, hwnd, msg, wParam, lParam)
                        : DefWindowProcW(hwnd, msg, wParam, lParam);
   }
   if (msg == WM_NCDESTROY && hwnd_ == hwnd) Unbind();

@@ -112,8 +112,7 @@ class Window {
   friend class Form;
   friend void RegisterWindowClasses(HINSTANCE instance);
   static LRESULT CALLBACK OwnWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
-                                       UINT_PTR idSubclass, DWORD_PTR refData);
+  static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT Dispatch(UINT msg, WPARAM wParam, LPARAM lParam, bool subclassed);
   void Bind(HWND hwnd);
   void Unbind();
@@ -128,6 +127,7 @@ class Window {
   int tag_ = 0;
   int id_ = 0;
   bool subclassed_ = false;
+  WNDPROC previousProc_ = nullptr;  // a subclassed control's own procedure
 };
 
 // Registers the library's window classes; done by Application::Initialize.
