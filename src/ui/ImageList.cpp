@@ -15,14 +15,16 @@ namespace {
 std::vector<std::uint32_t> Resample(const std::uint32_t* argb, int width, int height, int outWidth,
                                     int outHeight, bool grey) {
   std::vector<std::uint32_t> out(static_cast<std::size_t>(outWidth * outHeight));
-  constexpr int kSamples = 4;
+  // At the pictures' own size every sample of a device pixel falls on the same source pixel.
+  const bool sameSize = outWidth == width && outHeight == height;
+  const int samples = sameSize ? 1 : 4;
   for (int y = 0; y < outHeight; ++y) {
     for (int x = 0; x < outWidth; ++x) {
       double a = 0, r = 0, g = 0, b = 0;
-      for (int sy = 0; sy < kSamples; ++sy) {
-        for (int sx = 0; sx < kSamples; ++sx) {
-          int px = static_cast<int>((x + (sx + 0.5) / kSamples) * width / outWidth);
-          int py = static_cast<int>((y + (sy + 0.5) / kSamples) * height / outHeight);
+      for (int sy = 0; sy < samples; ++sy) {
+        for (int sx = 0; sx < samples; ++sx) {
+          int px = static_cast<int>((x + (sx + 0.5) / samples) * width / outWidth);
+          int py = static_cast<int>((y + (sy + 0.5) / samples) * height / outHeight);
           std::uint32_t p = argb[py * width + px];
           double pa = (p >> 24) / 255.0;
           a += pa;
@@ -31,11 +33,11 @@ std::vector<std::uint32_t> Resample(const std::uint32_t* argb, int width, int he
           b += (p & 0xFF) * pa;
         }
       }
-      constexpr double kCount = kSamples * kSamples;
-      a /= kCount;
-      r /= kCount;
-      g /= kCount;
-      b /= kCount;
+      const double count = samples * samples;
+      a /= count;
+      r /= count;
+      g /= count;
+      b /= count;
       if (grey) {
         // Lighter grey at reduced opacity: the usual look of a disabled picture.
         double luma = a > 0 ? (r * 0.30 + g * 0.59 + b * 0.11) / a : 0;
@@ -87,6 +89,31 @@ int ImageList::Add(const std::uint32_t* argb) {
   int index = ImageList_Add(normal_.Get(), normal.Get(), nullptr);
   ImageList_Add(disabled_.Get(), grey.Get(), nullptr);
   return index;
+}
+
+int ImageList::Add(const std::vector<std::vector<std::uint32_t>>& pictures) {
+  const int first = Count();
+  if (pictures.empty()) return first;
+  // One strip of pictures side by side for each list: the image list cuts it into images.
+  const int count = static_cast<int>(pictures.size());
+  const int stripWidth = width_ * count;
+  std::vector<std::uint32_t> normal(static_cast<std::size_t>(stripWidth * height_));
+  std::vector<std::uint32_t> grey(normal.size());
+  for (int i = 0; i < count; ++i) {
+    for (bool disabled : {false, true}) {
+      const std::vector<std::uint32_t> image =
+          Resample(pictures[i].data(), sourceWidth_, sourceHeight_, width_, height_, disabled);
+      std::vector<std::uint32_t>& strip = disabled ? grey : normal;
+      for (int y = 0; y < height_; ++y)
+        std::memcpy(&strip[static_cast<std::size_t>(y * stripWidth + i * width_)],
+                    &image[static_cast<std::size_t>(y * width_)], width_ * sizeof(std::uint32_t));
+    }
+  }
+  BitmapHandle normalStrip = MakeBitmap(normal, stripWidth, height_);
+  BitmapHandle greyStrip = MakeBitmap(grey, stripWidth, height_);
+  ImageList_Add(normal_.Get(), normalStrip.Get(), nullptr);
+  ImageList_Add(disabled_.Get(), greyStrip.Get(), nullptr);
+  return first;
 }
 
 int ImageList::Count() const {

@@ -28,6 +28,8 @@ class ImageList {
   // Returns the new image's index.
   int Add(const std::uint32_t* argb);
   int Add(const std::vector<std::uint32_t>& argb) { return Add(argb.data()); }
+  // Adds several pictures at once (cheaper than one by one); returns the first one's index.
+  int Add(const std::vector<std::vector<std::uint32_t>>& pictures);
 
   int Count() const;
   int Width() const { return width_; }  // device pixels

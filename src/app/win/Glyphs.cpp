@@ -38,9 +38,16 @@ class Canvas {
   Canvas() : pixels_(16 * 16, 0) {}
   std::vector<std::uint32_t> Take() { return std::move(pixels_); }
 
-  void Cover(const std::function<bool(double, double)>& inside, std::uint32_t color) {
-    for (int y = 0; y < 16; ++y) {
-      for (int x = 0; x < 16; ++x) {
+  // Samples only the pixels of the shape's bounding box [x0, x1] x [y0, y1].
+  template <typename Inside>
+  void Cover(const Inside& inside, std::uint32_t color, double x0 = 0, double y0 = 0,
+             double x1 = 16, double y1 = 16) {
+    const int left = std::max(0, static_cast<int>(std::floor(x0)));
+    const int top = std::max(0, static_cast<int>(std::floor(y0)));
+    const int right = std::min(16, static_cast<int>(std::ceil(x1)) + 1);
+    const int bottom = std::min(16, static_cast<int>(std::ceil(y1)) + 1);
+    for (int y = top; y < bottom; ++y) {
+      for (int x = left; x < right; ++x) {
         int hits = 0;
         for (int sy = 0; sy < 4; ++sy)
           for (int sx = 0; sx < 4; ++sx)
@@ -62,18 +69,22 @@ class Canvas {
   }
 
   void Polygon(const std::vector<Point>& points, std::uint32_t color) {
-    Cover([&](double px, double py) { return InPolygon(points, px, py); }, color);
+    CoverAround(
+        points, 0, [&](double px, double py) { return InPolygon(points, px, py); }, color);
   }
   void Circle(double cx, double cy, double r, std::uint32_t color) {
     Cover([=](double px,
               double py) { return (px - cx) * (px - cx) + (py - cy) * (py - cy) <= r * r; },
-          color);
+          color, cx - r, cy - r, cx + r, cy + r);
   }
   void Line(Point a, Point b, double width, std::uint32_t color) {
-    Cover([=](double px, double py) { return Distance(a, b, px, py) <= width / 2; }, color);
+    CoverAround(
+        {a, b}, width / 2,
+        [=](double px, double py) { return Distance(a, b, px, py) <= width / 2; }, color);
   }
   void Polyline(const std::vector<Point>& points, double width, std::uint32_t color) {
-    Cover(
+    CoverAround(
+        points, width / 2,
         [&](double px, double py) {
           for (std::size_t i = 1; i < points.size(); ++i)
             if (Distance(points[i - 1], points[i], px, py) <= width / 2) return true;
@@ -84,7 +95,8 @@ class Canvas {
   // A shape with an outline: the outline drawn as the shape grown by one pixel.
   void OutlinedPolygon(const std::vector<Point>& points, std::uint32_t fill,
                        std::uint32_t outline) {
-    Cover(
+    CoverAround(
+        points, 0.9,
         [&](double px, double py) {
           if (InPolygon(points, px, py)) return true;
           for (std::size_t i = 0; i < points.size(); ++i)
@@ -96,6 +108,20 @@ class Canvas {
   }
 
  private:
+  // Cover over the points' bounding box grown by `margin`.
+  template <typename Inside>
+  void CoverAround(const std::vector<Point>& points, double margin, const Inside& inside,
+                   std::uint32_t color) {
+    double x0 = 16, y0 = 16, x1 = 0, y1 = 0;
+    for (const Point& p : points) {
+      x0 = std::min(x0, p.x);
+      y0 = std::min(y0, p.y);
+      x1 = std::max(x1, p.x);
+      y1 = std::max(y1, p.y);
+    }
+    Cover(inside, color, x0 - margin, y0 - margin, x1 + margin, y1 + margin);
+  }
+
   static bool InPolygon(const std::vector<Point>& points, double px, double py) {
     bool inside = false;
     for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
@@ -368,15 +394,26 @@ std::vector<std::uint32_t> Draw(int index) {
   return c.Take();
 }
 
+// Each picture is drawn once per run: the main list and the panel's share them.
+const std::vector<std::vector<std::uint32_t>>& MainGlyphs() {
+  static const std::vector<std::vector<std::uint32_t>> glyphs = [] {
+    std::vector<std::vector<std::uint32_t>> drawn;
+    for (int i = 0; i < kMainImageCount; ++i) drawn.push_back(Draw(i));
+    return drawn;
+  }();
+  return glyphs;
+}
+
 }  // namespace
 
 std::vector<std::uint32_t> MainGlyph(int index) {
+  if (index >= 0 && index < kMainImageCount) return MainGlyphs()[static_cast<std::size_t>(index)];
   return Draw(index);
 }
 
 ui::ImageList MakeMainImages() {
   ui::ImageList images(16, 16);
-  for (int i = 0; i < kMainImageCount; ++i) images.Add(Draw(i));
+  images.Add(MainGlyphs());
   return images;
 }
 
@@ -385,8 +422,10 @@ ui::ImageList MakePanelImages() {
   static constexpr int kSources[kPanelImageCount] = {
       kImageChange,      kImageAdd,    kImageDelete, kImageSelectAll,
       kImageDeselectAll, kImageInvert, kImageMoveUp, kImageMoveDown};
+  std::vector<std::vector<std::uint32_t>> pictures;
+  for (int source : kSources) pictures.push_back(MainGlyphs()[source]);
   ui::ImageList images(16, 16);
-  for (int source : kSources) images.Add(Draw(source));
+  images.Add(pictures);
   return images;
 }
 

@@ -120,7 +120,9 @@ ui::ImageList MakeBaseImages() {
       &kReadOne, &kReadAll, &kRefresh, &kBoxEmpty,  &kBoxTicked,    &kUnmarkAll,
       &kMarkAll, &kInvert,  &kAdd,     &kChange,    &kNothing,      &kDelete,
       &kEnterprise, &kConfigurator, &kMonitor, &kStart};
-  for (const auto* picture : pictures) images.Add(Picture(*picture));
+  std::vector<std::vector<std::uint32_t>> drawn;
+  for (const auto* picture : pictures) drawn.push_back(Picture(*picture));
+  images.Add(drawn);
   return images;
 }
 
