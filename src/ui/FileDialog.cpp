@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Error.h"
+#include "platform/win/SystemLibrary.h"
 #include "ui/Form.h"
 
 namespace vedaris::ui {
@@ -46,9 +47,18 @@ bool FileDialog::Execute(Form* owner, FileDialogKind kind) {
   if (fileMustExist) ofn.Flags |= OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
   if (overwritePrompt) ofn.Flags |= OFN_OVERWRITEPROMPT;
 
-  BOOL chosen = kind == FileDialogKind::Save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
+  using ChooseFunction = decltype(GetOpenFileNameW);
+  static ChooseFunction* const open =
+      SystemFunction<ChooseFunction>(L"comdlg32.dll", "GetOpenFileNameW");
+  static ChooseFunction* const save =
+      SystemFunction<ChooseFunction>(L"comdlg32.dll", "GetSaveFileNameW");
+  static auto* const extendedError =
+      SystemFunction<decltype(CommDlgExtendedError)>(L"comdlg32.dll", "CommDlgExtendedError");
+  ChooseFunction* const choose = kind == FileDialogKind::Save ? save : open;
+  if (!choose || !extendedError) throw vedaris::Error(L"Не удалось открыть окно выбора файла");
+  BOOL chosen = choose(&ofn);
   if (!chosen) {
-    DWORD error = CommDlgExtendedError();
+    DWORD error = extendedError();
     if (error == FNERR_INVALIDFILENAME && !fileName.empty()) {
       // A kept name the dialog refuses (a folder that is gone): offer the dialog afresh.
       std::wstring kept = fileName;

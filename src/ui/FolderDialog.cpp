@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "core/Error.h"
+#include "platform/win/SystemLibrary.h"
 #include "ui/Form.h"
 
 namespace vedaris::ui {
@@ -22,15 +24,36 @@ int CALLBACK BrowseCallback(HWND dialog, UINT msg, LPARAM, LPARAM data) {
   return 0;
 }
 
+// The dialog's functions, found at the first use.
+struct FolderFunctions {
+  decltype(CoInitializeEx)* initialize =
+      SystemFunction<decltype(CoInitializeEx)>(L"ole32.dll", "CoInitializeEx");
+  decltype(CoUninitialize)* uninitialize =
+      SystemFunction<decltype(CoUninitialize)>(L"ole32.dll", "CoUninitialize");
+  decltype(CoTaskMemFree)* free =
+      SystemFunction<decltype(CoTaskMemFree)>(L"ole32.dll", "CoTaskMemFree");
+  decltype(SHBrowseForFolderW)* browse =
+      SystemFunction<decltype(SHBrowseForFolderW)>(L"shell32.dll", "SHBrowseForFolderW");
+  decltype(SHGetPathFromIDListW)* pathOf =
+      SystemFunction<decltype(SHGetPathFromIDListW)>(L"shell32.dll", "SHGetPathFromIDListW");
+  bool Complete() const { return initialize && uninitialize && free && browse && pathOf; }
+};
+
+const FolderFunctions& Functions() {
+  static const FolderFunctions functions;
+  return functions;
+}
+
 // The new dialog style needs COM on this thread; a thread that has it already keeps its own.
 class ComScope {
  public:
   ComScope()
-      : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
+      : result_(
+            Functions().initialize(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
   ComScope(const ComScope&) = delete;
   ComScope& operator=(const ComScope&) = delete;
   ~ComScope() {
-    if (SUCCEEDED(result_)) CoUninitialize();
+    if (SUCCEEDED(result_)) Functions().uninitialize();
   }
 
  private:
@@ -40,6 +63,7 @@ class ComScope {
 }  // namespace
 
 bool FolderDialog::Execute(Form* owner) {
+  if (!Functions().Complete()) throw vedaris::Error(L"Не удалось открыть окно выбора папки");
   ComScope com;
   std::wstring start = folder;
   std::vector<wchar_t> display(MAX_PATH, L'\0');
@@ -50,12 +74,12 @@ bool FolderDialog::Execute(Form* owner) {
   info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
   info.lpfn = &BrowseCallback;
   info.lParam = reinterpret_cast<LPARAM>(&start);
-  PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&info);
+  PIDLIST_ABSOLUTE chosen = Functions().browse(&info);
   if (!chosen) return false;
   // Paths longer than MAX_PATH do not come out of SHGetPathFromIDListW.
   std::vector<wchar_t> path(MAX_PATH + 1, L'\0');
-  BOOL isFolder = SHGetPathFromIDListW(chosen, path.data());
-  CoTaskMemFree(chosen);
+  BOOL isFolder = Functions().pathOf(chosen, path.data());
+  Functions().free(chosen);
   if (!isFolder || path[0] == L'\0') return false;
   folder = path.data();
   return true;

@@ -10,6 +10,7 @@
 #include "core/Base64.h"
 #include "core/Error.h"
 #include "platform/win/Files.h"
+#include "platform/win/SystemLibrary.h"
 
 namespace vedaris {
 namespace {
@@ -49,8 +50,11 @@ std::wstring WinDataProtection::Protect(std::wstring_view plain) {
   DATA_BLOB in = Blob(plain.data(), plain.size() * sizeof(wchar_t));
   DATA_BLOB entropy = Blob(kEntropy, sizeof kEntropy - 1);
   OutputBlob out;
-  if (!CryptProtectData(&in, L"Ведарис", &entropy, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN,
-                        out.Get())) {
+  // Found at the first password: a start without protected passwords does not load crypt32.
+  static auto* const protect =
+      SystemFunction<decltype(CryptProtectData)>(L"crypt32.dll", "CryptProtectData");
+  if (!protect) throw Error(L"Не найдена системная библиотека защиты паролей crypt32.dll");
+  if (!protect(&in, L"Ведарис", &entropy, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, out.Get())) {
     throw Error(L"Не удалось защитить пароль для сохранения: " + SystemErrorText(GetLastError()));
   }
   return std::wstring(kProtectedMark) + EncodeBase64(std::string_view(out.Data(), out.Size()));
@@ -63,8 +67,10 @@ std::optional<std::wstring> WinDataProtection::Unprotect(std::wstring_view text)
   DATA_BLOB in = Blob(data->data(), data->size());
   DATA_BLOB entropy = Blob(kEntropy, sizeof kEntropy - 1);
   OutputBlob out;
-  if (!CryptUnprotectData(&in, nullptr, &entropy, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN,
-                          out.Get())) {
+  static auto* const unprotect =
+      SystemFunction<decltype(CryptUnprotectData)>(L"crypt32.dll", "CryptUnprotectData");
+  if (!unprotect) return std::nullopt;
+  if (!unprotect(&in, nullptr, &entropy, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, out.Get())) {
     return std::nullopt;
   }
   if (out.Size() % sizeof(wchar_t) != 0) return std::nullopt;
