@@ -115,8 +115,14 @@ TForm6::TForm6(ui::Form* owner, Registry& registry)
   ToolButton13.onExecute = [this](ui::Command&) { ToolButton13Click(); };
   for (ui::Command* command :
        {&ToolButton1, &ToolButton2, &ToolButton3, &ToolButton5, &ToolButton6, &ToolButton7,
-        &ToolButton9, &ToolButton10, &ToolButton12, &ToolButton13})
+        &ToolButton9, &ToolButton10, &ToolButton12, &ToolButton13}) {
+    // A command works on the list as read from the registry.
+    command->onExecute = [this, execute = std::move(command->onExecute)](ui::Command& self) {
+      LoadBases();
+      execute(self);
+    };
     AddCommand(*command);
+  }
 
   ToolBar1.Create(*this, {0, 0, 641, 30}, &ImageList1, ui::ToolBarSpec{30, 22, true});
   ToolBar1.SetAlign(ui::Align::Top);
@@ -199,10 +205,21 @@ TForm6::TForm6(ui::Form* owner, Registry& registry)
 
   CreateProgramBaseList(registry, FileExists);
   list_ = &ProgramBaseList();
-  list_->LoadBaseList();
-  FillGrid();
-  ShowRegistryState();
+  // A timer's message comes after every paint the queue holds.
+  loadTimer_.onTimer = [this] { LoadBases(); };
+  loadTimer_.Create(*this, 1);
   Form6 = this;
+}
+
+void TForm6::LoadBases() const {
+  if (basesLoaded_) return;
+  // Form6 is never a const object: the list is filled on the first look at it.
+  auto* self = const_cast<TForm6*>(this);
+  self->basesLoaded_ = true;
+  self->loadTimer_.SetEnabled(false);
+  self->list_->LoadBaseList();
+  self->FillGrid();
+  self->ShowRegistryState();
 }
 
 TForm6::~TForm6() {
@@ -270,6 +287,7 @@ void TForm6::ClearUpdateConfiguration() {
 }
 
 bool TForm6::SelectBase(const RBase* base) {
+  LoadBases();
   if (!grid_.SelectBase(base)) return false;
   List.SetRow(grid_.Current());
   ApplyCommandRule();
@@ -277,12 +295,14 @@ bool TForm6::SelectBase(const RBase* base) {
 }
 
 void TForm6::SetCurrentRow(int row) {
+  LoadBases();
   grid_.SetCurrent(row);
   List.SetRow(grid_.Current());
   ApplyCommandRule();
 }
 
 std::vector<RBase*> TForm6::MarkedBases() const {
+  LoadBases();
   std::vector<RBase*> marked;
   for (int row = 1; row < grid_.RowCount(); ++row) {
     if (grid_.IsBaseRow(row) && grid_.Rows()[row].base->Marked)
@@ -292,6 +312,7 @@ std::vector<RBase*> TForm6::MarkedBases() const {
 }
 
 void TForm6::FillGrid() {
+  LoadBases();
   grid_.FillGrid(*list_);
   List.SetRowCount(grid_.RowCount());
   for (int row = 0; row < grid_.RowCount(); ++row) {
@@ -327,6 +348,7 @@ void TForm6::ShowError(const std::wstring& caption, const std::wstring& text) {
 }
 
 void TForm6::FormShow() {
+  LoadBases();
   StatusBar1.SetPanelText(1, L"");
   ToolButton3Click();
 }

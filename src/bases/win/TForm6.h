@@ -16,6 +16,7 @@
 #include "ui/Label.h"
 #include "ui/Panel.h"
 #include "ui/StatusBar.h"
+#include "ui/Timer.h"
 #include "ui/ToolBar.h"
 
 namespace vedaris {
@@ -23,7 +24,9 @@ namespace vedaris {
 class Registry;
 
 // The information base selection window. One instance, Form6, lives from program start to exit;
-// its creation loads the program's base list (ProgramBaseList) and its destruction clears it.
+// its creation makes the program's base list (ProgramBaseList) and its destruction clears it.
+// The registered bases are read into the list at its first use, or else as soon as the windows
+// on screen are painted: the program's start does not wait for them.
 // Callers set it up for one of three modes, may choose the current base or the marks, show it
 // modally and read the result:
 //
@@ -67,22 +70,37 @@ class TForm6 : public ui::Form, private BaseListAsker {
                                  const std::wstring& nameLabel, const std::wstring& pathLabel);
   void ClearUpdateConfiguration();
 
-  BaseList& Bases() { return *list_; }
-  const BaseGridModel& Grid() const { return grid_; }
-  BaseGridModel& Grid() { return grid_; }
+  BaseList& Bases() {
+    LoadBases();
+    return *list_;
+  }
+  const BaseGridModel& Grid() const {
+    LoadBases();
+    return grid_;
+  }
+  BaseGridModel& Grid() {
+    LoadBases();
+    return grid_;
+  }
   // Makes the row of this base current (false when it has none).
   bool SelectBase(const RBase* base);
   void SetCurrentRow(int row);
-  RBase* CurrentBase() const { return grid_.CurrentBase(); }
+  RBase* CurrentBase() const { return Grid().CurrentBase(); }
   // The marked bases of the grid's rows, from row 1 down.
   std::vector<RBase*> MarkedBases() const;
 
   // The title of the first base registered under `path` (letter case ignored), or "".
-  std::wstring BaseTitle(const std::wstring& path) const { return list_->BaseTitle(path); }
+  std::wstring BaseTitle(const std::wstring& path) const {
+    LoadBases();
+    return list_->BaseTitle(path);
+  }
   // Rebuilds the grid from the list and applies the command rule.
   void FillGrid();
 
-  ui::Grid& ListGrid() { return List; }
+  ui::Grid& ListGrid() {
+    LoadBases();
+    return List;
+  }
 
   // The file dialog for the 1C:Enterprise executable, shared with the action steps.
   ui::FileDialog OpenDialog1;
@@ -91,6 +109,8 @@ class TForm6 : public ui::Form, private BaseListAsker {
   bool AskYesNo(const std::wstring& caption, const std::wstring& text) override;
   void ShowError(const std::wstring& caption, const std::wstring& text) override;
 
+  // The first reading of the registered bases into the list and the grid (once).
+  void LoadBases() const;
   void FormShow();
   void ApplyCommandRule();
   void ShowRegistryState();
@@ -118,6 +138,8 @@ class TForm6 : public ui::Form, private BaseListAsker {
 
   BaseList* list_ = nullptr;
   BaseGridModel grid_;
+  bool basesLoaded_ = false;
+  ui::Timer loadTimer_;   // reads the bases once the start's windows are painted
   bool reading_ = false;  // the reading of all bases is processing messages
   int progressPosition_ = 0;
   int progressCount_ = 0;

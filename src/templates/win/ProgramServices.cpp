@@ -109,8 +109,9 @@ bool Form6Selection::ShowModal() {
 
 std::vector<RegisteredBase> Form6Selection::Bases() {
   std::vector<RegisteredBase> bases;
-  if (!HasProgramBaseList()) return bases;
-  const BaseList& list = ProgramBaseList();
+  if (!Form6) return bases;
+  // The selection window's list, read from the registry at its first use.
+  const BaseList& list = Form6->Bases();
   for (int i = 0; i < list.Count(); ++i) bases.push_back({list.Base(i).Path, list.Title(i)});
   return bases;
 }
