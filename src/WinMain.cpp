@@ -30,15 +30,18 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
       Application::HandleException();
     }
 
-    // Form6, the information base selection window: hidden, it lives until the end. Its
-    // creation reads the registered bases; without it the program still works on its settings.
+    // Form6, the information base selection window: hidden, it lives until the end. It is made
+    // once the main window is on screen, or at its first command; a failure is reported, and
+    // without it the program still works on its settings.
     std::unique_ptr<vedaris::TForm6> form6;
-    try {
-      form6 = std::make_unique<vedaris::TForm6>(form1.get(), vedaris::SystemRegistry());
-      form1->SetForm6(form6.get());
-    } catch (...) {
-      Application::HandleException();
-    }
+    form1->SetForm6Maker([&form6, owner = form1.get()]() -> vedaris::TForm6* {
+      try {
+        form6 = std::make_unique<vedaris::TForm6>(owner, vedaris::SystemRegistry());
+      } catch (...) {
+        Application::HandleException();
+      }
+      return form6.get();
+    });
 
     form1->Show();
     int exitCode = Application::Run();

@@ -14,6 +14,7 @@
 #include "platform/win/DataProtection.h"
 #include "platform/win/FileStream.h"
 #include "platform/win/Files.h"
+#include "platform/win/SystemLibrary.h"
 #include "ui/Application.h"
 
 // +-----------------------------------------------+  client 369 x 252, MS Sans Serif 11 px,
@@ -120,11 +121,18 @@ void TForm1::CreateCommands() {
   // clang-format on
   for (const Row& row : rows) {
     row.command.Setup(row.hint, row.hint, row.image, row.shortcut, row.enabled, row.tag);
+    // Every command finds the selection window made.
     if (row.handler) {
       auto handler = row.handler;
-      row.command.onExecute = [this, handler](ui::Command&) { (this->*handler)(); };
+      row.command.onExecute = [this, handler](ui::Command&) {
+        MakeForm6();
+        (this->*handler)();
+      };
     } else {
-      row.command.onExecute = [this](ui::Command& command) { ActionSelectAllExecute(command); };
+      row.command.onExecute = [this](ui::Command& command) {
+        MakeForm6();
+        ActionSelectAllExecute(command);
+      };
     }
     AddCommand(row.command);
   }
@@ -212,6 +220,21 @@ void TForm1::CreateMenu() {
   MainMenu1.AddItem(operations, Run1C, L"Список конфигураций");
   MainMenu1.AddItem(operations, ActionGetInfo, L"Сведения о конфигурации");
   SetMenu(MainMenu1);
+}
+
+void TForm1::SetForm6Maker(std::function<TForm6*()> make) {
+  makeForm6_ = std::move(make);
+  // A timer's message comes after every paint the queue holds.
+  form6Timer_.onTimer = [this] { MakeForm6(); };
+  form6Timer_.Create(*this, 1);
+}
+
+void TForm1::MakeForm6() {
+  if (!makeForm6_) return;
+  form6Timer_.SetEnabled(false);
+  std::function<TForm6*()> make = std::move(makeForm6_);
+  makeForm6_ = nullptr;
+  form6_ = make();
 }
 
 // Settings ----------------------------------------------------------------------------------
@@ -494,8 +517,11 @@ void TForm1::ActionGetInfoExecute() {
 
 void TForm1::LinkLabelClick() {
   std::wstring request = std::wstring(L"mailto:") + kContactAddress;
-  auto result = reinterpret_cast<INT_PTR>(
-      ShellExecuteW(Handle(), L"open", request.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  static auto* const execute =
+      SystemFunction<decltype(ShellExecuteW)>(L"shell32.dll", "ShellExecuteW");
+  auto result = execute ? reinterpret_cast<INT_PTR>(execute(Handle(), L"open", request.c_str(),
+                                                            nullptr, nullptr, SW_SHOWNORMAL))
+                        : 0;
   if (result <= 32) ShowError(kMailFailureText, ui::Application::Title());
 }
 

@@ -4,6 +4,7 @@
 // installed bases and the configuration information. One instance, Form1, lives from program
 // start to exit; closing it ends the program.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include "ui/Panel.h"
 #include "ui/SpeedButton.h"
 #include "ui/StatusBar.h"
+#include "ui/Timer.h"
 #include "ui/ToolBar.h"
 
 namespace vedaris {
@@ -40,7 +42,10 @@ class TForm1 : public ui::Form {
   // taken new settings.
   void FormCreate();
 
-  // The selection window, created by the program's entry right after this window.
+  // The selection window, made by the program's entry through `make` once this window has been
+  // painted, or at this window's first command if that comes sooner: the start does not wait
+  // for it. `make` runs once and returns the window, or null when it could not be made.
+  void SetForm6Maker(std::function<TForm6*()> make);
   void SetForm6(TForm6* form6) { form6_ = form6; }
 
   // Shared with the execution window, which draws its step lines with these pictures.
@@ -55,6 +60,7 @@ class TForm1 : public ui::Form {
   void CreateCommands();
   void CreateComponents();
   void CreateMenu();
+  void MakeForm6();
 
   void LoadSettings(const std::wstring& path);
   void ShowTitle();
@@ -96,6 +102,8 @@ class TForm1 : public ui::Form {
   Settings settings_;
   ActionListModel model_;
   TForm6* form6_ = nullptr;
+  std::function<TForm6*()> makeForm6_;
+  ui::Timer form6Timer_;
 
   ui::ImageList ImageList1;
   ui::ImageList PanelImages;

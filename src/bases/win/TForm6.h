@@ -23,12 +23,12 @@ namespace vedaris {
 
 class Registry;
 
-// The information base selection window. One instance, Form6, lives from program start to exit;
-// its creation makes the program's base list (ProgramBaseList) and its destruction clears it.
-// The registered bases are read into the list at its first use, or else as soon as the windows
-// on screen are painted: the program's start does not wait for them.
-// Callers set it up for one of three modes, may choose the current base or the marks, show it
-// modally and read the result:
+// The information base selection window. One instance, Form6, lives from program start (the
+// main window makes it once it is painted, or at its first command) to exit; its creation makes the
+// program's base list (ProgramBaseList) and its destruction clears it. The registered bases are
+// read into the list at its first use, or else as soon as the windows on screen are painted: the
+// program's start does not wait for them. Callers set it up for one of three modes, may choose the
+// current base or the marks, show it modally and read the result:
 //
 //   Form6->SetMode(SelectMode::SeveralBases, caption);
 //   Form6->ClearUpdateConfiguration();
