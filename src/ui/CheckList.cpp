@@ -15,12 +15,10 @@ namespace {
 constexpr int kCheckBoxSize = 13;  // logical pixels
 constexpr int kCheckAreaWidth = kCheckBoxSize + 2;
 
-void DrawCheckBox(HWND hwnd, HDC dc, const RECT& area, bool checked, bool enabled) {
-  int size = Scale(kCheckBoxSize);
-  RECT box{area.left + (area.right - area.left - size) / 2,
-           area.top + (area.bottom - area.top - size) / 2, 0, 0};
-  box.right = box.left + size;
-  box.bottom = box.top + size;
+// A check box in one of its states, drawn at (0, 0) of `dc` over the window colour.
+void PaintCheckBox(HWND hwnd, HDC dc, int size, bool checked, bool enabled) {
+  RECT box{0, 0, size, size};
+  FillRect(dc, &box, GetSysColorBrush(COLOR_WINDOW));
   if (HTHEME theme = OpenThemeData(hwnd, L"BUTTON")) {
     int state = checked ? (enabled ? CBS_CHECKEDNORMAL : CBS_CHECKEDDISABLED)
                         : (enabled ? CBS_UNCHECKEDNORMAL : CBS_UNCHECKEDDISABLED);
@@ -41,6 +39,38 @@ void CheckList::Create(Window& parent, Rect bounds, int itemHeight) {
                      LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
                  WS_EX_CLIENTEDGE, L"", bounds);
   SendMessageW(hwnd_, LB_SETITEMHEIGHT, 0, Scale(itemHeight));
+}
+
+void CheckList::DrawCheckBox(HDC dc, const RECT& area, bool checked, bool enabled) {
+  const int size = Scale(kCheckBoxSize);
+  const COLORREF window = GetSysColor(COLOR_WINDOW);
+  if (size != boxSize_ || window != boxBackground_) ForgetCheckBoxes();
+  boxSize_ = size;
+  boxBackground_ = window;
+  // The theme's painting of a box costs more than the rest of the row: each state is painted
+  // once, then copied.
+  BitmapHandle& picture = boxes_[(checked ? 2 : 0) + (enabled ? 1 : 0)];
+  HDC memory = CreateCompatibleDC(dc);
+  if (!memory) return;
+  if (!picture) {
+    picture.Reset(CreateCompatibleBitmap(dc, size, size));
+    if (picture) {
+      HGDIOBJ old = SelectObject(memory, picture.Get());
+      PaintCheckBox(hwnd_, memory, size, checked, enabled);
+      SelectObject(memory, old);
+    }
+  }
+  if (picture) {
+    HGDIOBJ old = SelectObject(memory, picture.Get());
+    BitBlt(dc, area.left + (area.right - area.left - size) / 2,
+           area.top + (area.bottom - area.top - size) / 2, size, size, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+  }
+  DeleteDC(memory);
+}
+
+void CheckList::ForgetCheckBoxes() {
+  for (BitmapHandle& picture : boxes_) picture.Reset();
 }
 
 int CheckList::CheckWidth() const {
@@ -148,7 +178,7 @@ void CheckList::DrawItem(const DRAWITEMSTRUCT& draw) {
   RECT checkArea = draw.rcItem;
   checkArea.right = checkArea.left + CheckWidth();
   FillRect(dc, &checkArea, GetSysColorBrush(COLOR_WINDOW));
-  DrawCheckBox(hwnd_, dc, checkArea, items_[index].checked, enabled);
+  DrawCheckBox(dc, checkArea, items_[index].checked, enabled);
 
   DrawItemArgs args{dc,
                     index,
@@ -203,6 +233,9 @@ std::optional<LRESULT> CheckList::OnMessage(UINT msg, WPARAM wParam, LPARAM lPar
         Toggle(Selected());
         return 0;
       }
+      return std::nullopt;
+    case WM_THEMECHANGED:
+      ForgetCheckBoxes();
       return std::nullopt;
     case WM_CHAR:
       // Space toggles; the list must not also search for a row starting with a blank.

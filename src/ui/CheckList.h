@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/Handles.h"
 #include "ui/Window.h"
 
 namespace vedaris::ui {
@@ -72,9 +73,16 @@ class CheckList : public Window {
   void Toggle(int index);
   void SyncRow(int index);
   void DrawItem(const DRAWITEMSTRUCT& draw);
+  void DrawCheckBox(HDC dc, const RECT& area, bool checked, bool enabled);
+  void ForgetCheckBoxes();
   int CheckWidth() const;
 
   std::vector<Item> items_;
+  // The check box's four states (unticked, ticked; disabled, enabled) as painted at boxSize_
+  // over boxBackground_.
+  BitmapHandle boxes_[4];
+  int boxSize_ = 0;
+  COLORREF boxBackground_ = 0;
 };
 
 }  // namespace vedaris::ui

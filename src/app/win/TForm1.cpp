@@ -57,6 +57,9 @@ std::wstring ExecutablePath() {
   }
 }
 
+// How long after the start the selection window is made, unless a command needs it sooner.
+constexpr UINT kForm6DelayMs = 500;
+
 }  // namespace
 
 TForm1* Form1 = nullptr;
@@ -224,9 +227,11 @@ void TForm1::CreateMenu() {
 
 void TForm1::SetForm6Maker(std::function<TForm6*()> make) {
   makeForm6_ = std::move(make);
-  // A timer's message comes after every paint the queue holds.
+  // Making it and reading the registered bases takes a tenth of a second or more with hundreds
+  // of bases: that is done once the window has been on screen for a while, not between the
+  // start and its first paint; a timer's message comes after every paint the queue holds.
   form6Timer_.onTimer = [this] { MakeForm6(); };
-  form6Timer_.Create(*this, 1);
+  form6Timer_.Create(*this, kForm6DelayMs);
 }
 
 void TForm1::MakeForm6() {

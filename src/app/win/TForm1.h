@@ -42,9 +42,9 @@ class TForm1 : public ui::Form {
   // taken new settings.
   void FormCreate();
 
-  // The selection window, made by the program's entry through `make` once this window has been
-  // painted, or at this window's first command if that comes sooner: the start does not wait
-  // for it. `make` runs once and returns the window, or null when it could not be made.
+  // The selection window, made by the program's entry through `make` half a second after this
+  // window is shown, or at this window's first command if that comes sooner: the start does not
+  // wait for it. `make` runs once and returns the window, or null when it could not be made.
   void SetForm6Maker(std::function<TForm6*()> make);
   void SetForm6(TForm6* form6) { form6_ = form6; }
 
