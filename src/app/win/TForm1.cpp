@@ -76,8 +76,10 @@ TForm1::TForm1()
              .Position(ui::FormPosition::ScreenCenter)
              .AppWindow());
   CreateCommands();
-  CreateComponents();
+  // The menu before the controls: setting it changes the client area, and the controls are then
+  // laid out once, in their final place.
   CreateMenu();
+  CreateComponents();
   onCloseQuery = [this] { return FormCloseQuery(); };
   Form1 = this;
 }
