@@ -106,23 +106,12 @@ struct Lane {
   std::optional<std::string> SettledFile() const {
     std::optional<std::string> last;
     for (int look = 0; look < 200; ++look) {
-      std::optional<std::string> now = ReadAlone();
+      std::optional<std::string> now = ReadBytes(SettingsPath(), 0);
       if (now && last && *now == *last) return now;
       last = std::move(now);
       Pause(50);
     }
     return std::nullopt;
-  }
-  std::optional<std::string> ReadAlone() const {
-    UniqueHandle file(CreateFileW(SettingsPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return std::nullopt;
-    std::string bytes;
-    char buffer[65536];
-    DWORD read = 0;
-    while (ReadFile(file.Get(), buffer, sizeof buffer, &read, nullptr) && read > 0)
-      bytes.append(buffer, read);
-    return bytes;
   }
   // When default.ini was last written, from its folder entry (the file is not opened).
   FILETIME LastWriteTime() const {

@@ -78,12 +78,11 @@ std::vector<std::wstring> FileNamesIn(const std::wstring& folder) {
   return names;
 }
 
-std::optional<std::string> ReadBytes(const std::wstring& path) {
-  // Shared for deleting too: a test that reads a file while the program replaces it (a save moves
-  // a new file over the old one) must not make the program's replacement fail.
-  UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+std::optional<std::string> ReadBytes(const std::wstring& path, DWORD share) {
+  // Shared for deleting too by default: a test that reads a file while the program replaces it (a
+  // save moves a new file over the old one) must not make the program's replacement fail.
+  UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return std::nullopt;
   std::string bytes;
   char buffer[65536];

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <windows.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,7 +26,11 @@ bool CopyFileTo(const std::wstring& from, const std::wstring& to);
 // The names of the files (not the folders) right in the folder, sorted; none when it is missing.
 std::vector<std::wstring> FileNamesIn(const std::wstring& folder);
 
-std::optional<std::string> ReadBytes(const std::wstring& path);
+// `share` as CreateFileW takes it: by default others may read, write and delete the file meanwhile;
+// 0 reads it only when nobody else has it open.
+std::optional<std::string> ReadBytes(const std::wstring& path,
+                                     DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE |
+                                                   FILE_SHARE_DELETE);
 bool WriteBytes(const std::wstring& path, const std::string& bytes);
 
 // Text files as the program reads and writes them: code page 1251, lines as they stand.
