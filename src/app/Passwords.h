@@ -19,9 +19,21 @@ class DataProtection;
 // True for the keys whose values the settings file keeps protected.
 bool IsPasswordKey(std::wstring_view key);
 
+// The passwords of an action that are stored protected but do not open here: saved by another
+// Windows user or on another computer (a settings file copied from elsewhere), or damaged. Only
+// the first line of a key counts, the one that every reader of the action takes. Such a password
+// is not an empty one: the wizard keeps it as stored unless a new one is typed, and a run that
+// would pass it on fails instead.
+struct SealedPasswords {
+  bool password = false;         // Пароль
+  bool archivePassword = false;  // ПарольНаАрхив
+  bool operator==(const SealedPasswords&) const = default;
+};
+
 // A copy of `params` in which every protected password is opened; one that does not open here (or
-// is damaged) is empty.
-ActionParams OpenPasswords(const ActionParams& params, DataProtection& protection);
+// is damaged) is empty, and `sealed`, when given, says which of the two keys that hit.
+ActionParams OpenPasswords(const ActionParams& params, DataProtection& protection,
+                           SealedPasswords* sealed = nullptr);
 
 // Protects every non-empty password of `params`, which must all be plain (the wizard's). Throws
 // Error when the system refuses.

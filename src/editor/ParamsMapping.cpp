@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "app/Passwords.h"
 #include "core/CommaList.h"
 #include "core/Text.h"
 
@@ -107,7 +108,8 @@ void WizardToParams(const WizardControls& w, ActionParams& params) {
   }
 }
 
-std::optional<ParamsError> ParamsToWizard(const ActionParams& params, WizardControls& wizard) {
+std::optional<ParamsError> ParamsToWizard(const ActionParams& params, WizardControls& wizard,
+                                          SealedPasswords sealed) {
   // Every number is read before any control changes, so a failure leaves the wizard untouched.
   int type = 0;
   if (auto error = ReadWholeNumber(params, L"ТипДействия", type)) return error;
@@ -136,6 +138,7 @@ std::optional<ParamsError> ParamsToWizard(const ActionParams& params, WizardCont
       w.RunFileName = params.Value(L"ПутьДоКонфигурации");
       w.Edit1 = params.Value(L"Пользователь");
       w.Edit2 = params.Value(L"Пароль");
+      w.Edit2Sealed = sealed.password;
       w.CheckBox3 = IsFlag(params, L"Монопольно", L"1");
       if (chosenMode == kModeConfigurator) {
         w.CheckBox1 = IsFlag(params, L"РежимСохранения", L"1");
@@ -148,6 +151,7 @@ std::optional<ParamsError> ParamsToWizard(const ActionParams& params, WizardCont
           w.CheckBox5 = IsFlag(params, L"СписокПользователей", L"1");
           w.Edit5 = params.Value(L"ПарольНаАрхив");
           w.Edit6 = w.Edit5;
+          w.Edit5Sealed = sealed.archivePassword;
         }
         w.CheckBox6 = IsFlag(params, L"РежимОбъединения", L"1");
         w.CheckBox7 = IsFlag(params, L"РежимОбъединения", L"2");
@@ -182,27 +186,40 @@ std::optional<ParamsError> ParamsToWizard(const ActionParams& params, WizardCont
   return std::nullopt;
 }
 
-std::optional<NewAction> ActionInsertExecute(const ShowWizard& show) {
+std::optional<NewAction> ActionInsertExecute(const ShowWizard& show, DataProtection& protection) {
   WizardModel wizard;
   if (!show(wizard)) return std::nullopt;
   NewAction added;
   added.name = wizard.Controls().Edit9;
   WizardToParams(wizard.Controls(), added.params);
+  ProtectPasswords(added.params, protection);
   return added;
 }
 
-EditOutcome ActionChangeExecute(std::wstring& name, ActionParams& params, const ShowWizard& show) {
+EditOutcome ActionChangeExecute(std::wstring& name, ActionParams& params, const ShowWizard& show,
+                                DataProtection& protection) {
   WizardModel wizard;
   wizard.Controls().Caption = name;
   wizard.Controls().Edit9 = name;
   EditOutcome outcome;
-  if (auto error = ParamsToWizard(params, wizard.Controls())) {
+  SealedPasswords sealed;
+  const ActionParams opened = OpenPasswords(params, protection, &sealed);
+  if (auto error = ParamsToWizard(opened, wizard.Controls(), sealed)) {
     outcome.error = std::move(error);
     return outcome;
   }
   if (!show(wizard)) return outcome;
-  WizardToParams(wizard.Controls(), params);
-  name = wizard.Controls().Edit9;
+  const WizardControls& w = wizard.Controls();
+  ActionParams written;
+  WizardToParams(w, written);
+  ProtectPasswords(written, protection);
+  // A password that does not open here cannot be shown, nor protected again: unless the user gave
+  // a new one, the stored text goes back as it was, for the user and computer that can open it.
+  if (w.Edit2Sealed && written.Has(L"Пароль")) written.Set(L"Пароль", params.Value(L"Пароль"));
+  if (w.Edit5Sealed && written.Has(L"ПарольНаАрхив"))
+    written.Set(L"ПарольНаАрхив", params.Value(L"ПарольНаАрхив"));
+  params = std::move(written);
+  name = w.Edit9;
   outcome.markChanged = true;
   return outcome;
 }

@@ -195,6 +195,24 @@ void WizardModel::ComboBox3Change(int mode) {
   }
 }
 
+void WizardModel::Edit2Change(std::wstring_view text) {
+  if (text == controls_.Edit2) return;
+  controls_.Edit2 = text;
+  controls_.Edit2Sealed = false;
+}
+
+void WizardModel::Edit5Change(std::wstring_view text) {
+  if (text == controls_.Edit5) return;
+  controls_.Edit5 = text;
+  controls_.Edit5Sealed = false;
+}
+
+void WizardModel::Edit6Change(std::wstring_view text) {
+  if (text == controls_.Edit6) return;
+  controls_.Edit6 = text;
+  controls_.Edit5Sealed = false;
+}
+
 void WizardModel::CheckBox1Click(bool checked) {
   controls_.CheckBox1 = checked;
   if (checked) controls_.CheckBox2 = false;

@@ -35,6 +35,9 @@ inline constexpr const wchar_t* kNextCaption = L"Далее >";
 inline constexpr const wchar_t* kFinishCaption = L"Готово";
 inline constexpr const wchar_t* kConfigurationFileTemplate = L"%ФАЙЛ|Конфигурации|1cv7.md%";
 inline constexpr const wchar_t* kArchiveNameTemplate = L"%ПУТЬ%%ИМЯ%_%ДАТА%.zip";
+// Beside a password field while the stored password does not open here (Edit2Sealed, Edit5Sealed).
+inline constexpr const wchar_t* kSealedPasswordNote =
+    L"Сохраненный пароль не открывается здесь: введите его заново";
 
 // The items of the radio group and the drop-down lists, in item order (item index = stored number).
 extern const std::vector<std::wstring> kActionTypeItems;   // ActionList
@@ -60,6 +63,9 @@ struct WizardControls {
   std::wstring RunFileName = L"%БАЗЫ%";
   std::wstring Edit1;      // user
   std::wstring Edit2;      // password, shown masked
+  // The stored password does not open here (SealedPasswords, app/Passwords.h): Edit2 shows empty
+  // beside a note, and the stored value stays as it is until the text of Edit2 changes.
+  bool Edit2Sealed = false;
   bool CheckBox3 = false;  // "Монопольно"
   bool CheckBox3Enabled = true;
 
@@ -76,6 +82,8 @@ struct WizardControls {
   bool CheckBox5 = true;  // "Выгружать сведения о пользователях"
   std::wstring Edit5;     // archive password, shown masked
   std::wstring Edit6;     // its repetition, shown masked, never stored
+  // The stored archive password does not open here: as Edit2Sealed, until Edit5 or Edit6 changes.
+  bool Edit5Sealed = false;
 
   // Page 5 "Конфигурация": at most one of the two is checked.
   bool CheckBox6 = false;  // "Загрузить измененную конфигурацию"
@@ -142,6 +150,12 @@ class WizardModel {
 
   // The start mode chosen in ComboBox3.
   void ComboBox3Change(int mode);
+  // The text of a password field changed. A different text is the user's password from then on,
+  // in place of a stored one that does not open here; the same text (the field shown again) keeps
+  // the stored one.
+  void Edit2Change(std::wstring_view text);
+  void Edit5Change(std::wstring_view text);
+  void Edit6Change(std::wstring_view text);
   // A check box of an exclusive pair was clicked into `checked`: checking one unchecks the other.
   void CheckBox1Click(bool checked);
   void CheckBox2Click(bool checked);

@@ -16,6 +16,8 @@ constexpr int kCopyAction = 1;
 constexpr int kApplicationAction = 2;
 constexpr int kReportUpdateAction = 3;
 
+constexpr int kUnloadData = 2;  // РежимСохранения of an unload
+
 constexpr const wchar_t* kOneCPathTemplate = L"%ПУТЬ1С%";
 
 // The program path, from the registry through %ПУТЬ1С%, else as the user picks it: the dialog
@@ -46,17 +48,34 @@ std::wstring UnquotableBaseFailure(const std::wstring& base) {
   return L"Путь к базе содержит двойную кавычку, запуск невозможен: " + base;
 }
 
+// A password that the action would give 1C:Enterprise but that does not open here: the user's
+// (with /n and /p, so only with a user name) and the archive password of an unload. Nothing of
+// the action can go right without it, and 1C:Enterprise is never started with a wrong one: a
+// failure line for each, the last one fatal, before any dialog or start. False when the action
+// must end.
+bool SealedPasswordsPass(const ActionParams& action, RunLog& log, SealedPasswords sealed,
+                         bool unload) {
+  std::vector<const wchar_t*> failures;
+  if (sealed.password && !action.Value(L"Пользователь").empty())
+    failures.push_back(kPasswordSealed);
+  if (sealed.archivePassword && unload) failures.push_back(kArchivePasswordSealed);
+  for (std::size_t i = 0; i < failures.size(); ++i)
+    log.ReportFailure(1, failures[i], i + 1 == failures.size());
+  return failures.empty();
+}
+
 // The parameter text of one base. It carries the password: it goes to the start and nowhere else.
 std::wstring ParametersFor(OneCMode mode, const ActionParams& action, const std::wstring& base) {
   return OneCParameters(mode, base, action.Value(L"Пользователь"), action.Value(L"Пароль"));
 }
 
 void StartUserModeOrMonitor(const ActionParams& action, RunLog& log, DispatchServices& services,
-                            const std::wstring& program, OneCMode mode) {
+                            const std::wstring& program, OneCMode mode, SealedPasswords sealed) {
   if (mode == OneCMode::Monitor)
     log.AddStepLine(0, kStartMonitor, run_images::kMonitor);
   else
     log.AddStepLine(0, kStartUserMode, run_images::kOneC);
+  if (!SealedPasswordsPass(action, log, sealed, false)) return;
   log.AddStepLine(1, kChooseBases);
   const std::vector<std::wstring> bases = ChooseBases(action, services, L"");
   if (bases.empty()) {
@@ -97,8 +116,10 @@ std::wstring ChooseNewConfiguration(const ActionParams& action, RunLog& log,
 }
 
 void RunConfigurator(const ActionParams& action, RunLog& log, DispatchServices& services,
-                     const std::wstring& program) {
+                     const std::wstring& program, SealedPasswords sealed) {
   log.AddStepLine(0, kStartConfigurator, run_images::kConfigurator);
+  const bool unload = action.IntValue(L"РежимСохранения", 0) == kUnloadData;
+  if (!SealedPasswordsPass(action, log, sealed, unload)) return;
   log.AddStepLine(1, kCheckRunning);
   if (services.ConfiguratorOpen()) {
     log.ReportFailure(2, kCloseConfigurators, true);
@@ -163,7 +184,8 @@ void RunConfigurator(const ActionParams& action, RunLog& log, DispatchServices& 
   // The current base stays: a later %ИМЯ% of this run names the last base handled.
 }
 
-void RunOneCAction(const ActionParams& action, RunLog& log, DispatchServices& services) {
+void RunOneCAction(const ActionParams& action, RunLog& log, DispatchServices& services,
+                   SealedPasswords sealed) {
   log.AddStepLine(0, kSearchOneC, run_images::kOneC);
   const std::wstring program = FindOneCProgram(services);
   if (program.empty()) {
@@ -172,13 +194,13 @@ void RunOneCAction(const ActionParams& action, RunLog& log, DispatchServices& se
   }
   switch (action.IntValue(L"Режим", 22)) {
     case 0:
-      StartUserModeOrMonitor(action, log, services, program, OneCMode::User);
+      StartUserModeOrMonitor(action, log, services, program, OneCMode::User, sealed);
       break;
     case 1:
-      RunConfigurator(action, log, services, program);
+      RunConfigurator(action, log, services, program, sealed);
       break;
     case 2:
-      StartUserModeOrMonitor(action, log, services, program, OneCMode::Monitor);
+      StartUserModeOrMonitor(action, log, services, program, OneCMode::Monitor, sealed);
       break;
     default:
       break;  // an unknown mode ends the action after its first line
@@ -210,10 +232,11 @@ std::vector<std::wstring> ChosenBases(std::wstring_view text, std::wstring_view 
   return bases;
 }
 
-void DispatchAction(const ActionParams& action, RunLog& log, DispatchServices& services) {
+void DispatchAction(const ActionParams& action, RunLog& log, DispatchServices& services,
+                    SealedPasswords sealed) {
   switch (action.IntValue(L"ТипДействия", -1)) {
     case kOneCAction:
-      RunOneCAction(action, log, services);
+      RunOneCAction(action, log, services, sealed);
       break;
     case kCopyAction:
       services.RunCopyAction(action, log);

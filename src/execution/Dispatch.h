@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/Passwords.h"
 #include "core/ActionParams.h"
 #include "execution/RunLog.h"
 
@@ -37,6 +38,13 @@ inline constexpr const wchar_t* kWaitConfigurator = L"Ожидание загр�
 inline constexpr const wchar_t* kShutDown = L"Завершение работы";
 inline constexpr const wchar_t* kStartApplication = L"Запуск приложения";
 inline constexpr const wchar_t* kWaitApplication = L"Ожидание завершения";
+// A password the action would hand to 1C:Enterprise does not open here (SealedPasswords).
+inline constexpr const wchar_t* kPasswordSealed =
+    L"Пароль действия сохранен другим пользователем Windows или на другом компьютере: введите его "
+    L"заново";
+inline constexpr const wchar_t* kArchivePasswordSealed =
+    L"Пароль архива выгрузки сохранен другим пользователем Windows или на другом компьютере: "
+    L"введите его заново";
 
 // Captions of the dialogs the templates open.
 inline constexpr const wchar_t* kBaseCaption = L"Выбор базы";
@@ -121,8 +129,11 @@ class DispatchServices {
 
 // Runs one action: ТипДействия 0 starts 1C:Enterprise, 1 copies files, 2 starts an application,
 // 3 updates the regulated reports; any other value (or none) does nothing and writes no line.
-// Passwords go onto 1C:Enterprise's command line and nowhere else.
-void DispatchAction(const ActionParams& action, RunLog& log, DispatchServices& services);
+// Passwords go onto 1C:Enterprise's command line and nowhere else. `sealed` names the passwords
+// of `action` that are stored but did not open here (their values are empty): a 1C:Enterprise
+// action that would use one fails before anything is asked or started.
+void DispatchAction(const ActionParams& action, RunLog& log, DispatchServices& services,
+                    SealedPasswords sealed = {});
 
 // The bases an expanded ПутьДоКонфигурации names, in list order (see ReadPathList); items left
 // empty by the list name no base and are dropped.

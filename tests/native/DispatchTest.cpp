@@ -174,9 +174,9 @@ class DispatchTest : public ::testing::Test {
     if (arrange) arrange(world);
   }
 
-  void Run(std::vector<std::wstring> lines) {
+  void Run(std::vector<std::wstring> lines, SealedPasswords sealed = {}) {
     ActionParams action(std::move(lines));
-    DispatchAction(action, model, world);
+    DispatchAction(action, model, world, sealed);
   }
   std::vector<Line> Lines() const {
     std::vector<Line> lines;
@@ -514,6 +514,81 @@ TEST_F(ConfiguratorRunTest, FailuresBeforeTheFirstBaseEndTheRunWithoutAConfigura
     EXPECT_EQ(control.State(), RunState::Aborted);
     EXPECT_TRUE(world.commandLines.empty());
   }
+}
+
+// A password that did not open here (its value is empty) and that the action would hand to
+// 1C:Enterprise: the user's password with a user name, in every mode; the archive password in an
+// unload. The action fails right after its heading, before any dialog, template or start; a
+// password the action does not use changes nothing.
+TEST_F(ConfiguratorRunTest, APasswordThatDoesNotOpenHereFailsTheActionBeforeAnythingStarts) {
+  const SealedPasswords password{true, false}, archive{false, true}, both{true, true};
+  const std::vector<std::wstring> userMode = {
+      L"ТипДействия=0",      L"Режим=0", L"ПутьДоКонфигурации=%БАЗЫ%",
+      L"Пользователь=Admin", L"Пароль=", L"ПарольНаАрхив="};
+  std::vector<std::wstring> monitor = userMode;
+  monitor[1] = L"Режим=2";
+  const Line passwordFails{1, kPasswordSealed, kFail},
+      archiveFails{1, kArchivePasswordSealed, kFail};
+  const Line aborted{0, L"Выполнение прервано из-за ошибок!", kAbort};
+  const Line configurator{0, kStartConfigurator, 17};
+  struct Case {
+    const char* label;
+    std::vector<std::wstring> lines;
+    SealedPasswords sealed;
+    std::vector<Line> log;  // empty: the action runs as usual
+  };
+  const Case cases[] = {
+      {"user mode",
+       userMode,
+       password,
+       {{0, kSearchOneC, 16}, {0, kStartUserMode, 16}, passwordFails, aborted}},
+      {"monitor",
+       monitor,
+       both,
+       {{0, kSearchOneC, 16}, {0, kStartMonitor, 18}, passwordFails, aborted}},
+      {"Configurator",
+       Action({L"Пароль="}),
+       password,
+       {{0, kSearchOneC, 16}, configurator, passwordFails, aborted}},
+      {"unload",
+       Action({L"Пользователь=", L"РежимСохранения=2", L"ПарольНаАрхив="}),
+       archive,
+       {{0, kSearchOneC, 16}, configurator, archiveFails, aborted}},
+      {"unload with a user, both",
+       Action({L"Пароль=", L"РежимСохранения=2", L"ПарольНаАрхив="}),
+       both,
+       {{0, kSearchOneC, 16}, configurator, passwordFails, archiveFails, aborted}},
+      // Not used: no user name, so no password; an archive password outside an unload.
+      {"user mode without a user",
+       {L"ТипДействия=0", L"Режим=0", L"ПутьДоКонфигурации=%БАЗЫ%"},
+       both,
+       {}},
+      {"saving the data files", Action({L"Пользователь=", L"ПарольНаАрхив="}), both, {}},
+      {"user mode, the archive's", userMode, archive, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Restart(ThreeBases);
+    Run(c.lines, c.sealed);
+    if (c.log.empty()) {
+      EXPECT_NE(control.State(), RunState::Aborted);
+      EXPECT_FALSE(world.commandLines.empty());
+      for (const Line& line : Lines()) {
+        EXPECT_NE(line.text, kPasswordSealed);
+        EXPECT_NE(line.text, kArchivePasswordSealed);
+      }
+      continue;
+    }
+    EXPECT_EQ(Lines(), c.log);
+    EXPECT_EQ(control.State(), RunState::Aborted);
+    EXPECT_EQ(world.events, (std::vector<std::wstring>{L"template %ПУТЬ1С%"}));
+    EXPECT_TRUE(world.expanded.empty());
+    EXPECT_TRUE(world.commandLines.empty());
+  }
+  // An unknown mode starts nothing and needs no password.
+  Restart(ThreeBases);
+  Run({L"ТипДействия=0", L"Режим=7", L"Пользователь=Admin"}, both);
+  EXPECT_EQ(Lines(), (std::vector<Line>{{0, kSearchOneC, 16}}));
 }
 
 TEST_F(ConfiguratorRunTest, NewConfigurationFileOrFolderWithBackslashIsUsedAsIs) {

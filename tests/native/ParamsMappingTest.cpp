@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/FakeDataProtection.h"
+
 namespace vedaris {
 namespace {
 
@@ -272,6 +274,7 @@ struct ChangeFixture {
   std::wstring name = L"Архив";
   ActionParams params{Lines{L"ТипДействия=1", L"ОткудаКопировать=C:\\src\\",
                             L"КудаКопировать=%БАЗЫ%", L"Файлы=*.*"}};
+  FakeDataProtection protection{L"admin"};
   int shown = 0;
   WizardControls seen;
 
@@ -293,7 +296,8 @@ TEST(ActionChangeExecute, OkRewritesTheEntryAndDropsTheKeysOfTheOldType) {
     w.Controls().ActionList = 2;
     w.Controls().Edit13 = L"C:\\t.exe";
   };
-  EditOutcome outcome = ActionChangeExecute(f.name, f.params, f.Show(toProgram, true));
+  EditOutcome outcome =
+      ActionChangeExecute(f.name, f.params, f.Show(toProgram, true), f.protection);
   EXPECT_TRUE(outcome.markChanged);
   EXPECT_FALSE(outcome.error.has_value());
   EXPECT_EQ(f.shown, 1);
@@ -315,7 +319,8 @@ TEST(ActionChangeExecute, SavingModeThreeIsWrittenBackWithoutABackup) {
       ActionParams({L"ТипДействия=0", L"Режим=1", L"Путь1С=%ПУТЬ1С%", L"ПутьДоКонфигурации=%БАЗЫ%",
                     L"Пользователь=", L"Пароль=", L"Монопольно=1", L"РежимСохранения=3",
                     L"Файлы=*.DBF", L"ПутьДоАрхива=C:\\a.zip"});
-  EditOutcome outcome = ActionChangeExecute(f.name, f.params, f.Show([](WizardModel&) {}, true));
+  EditOutcome outcome =
+      ActionChangeExecute(f.name, f.params, f.Show([](WizardModel&) {}, true), f.protection);
   EXPECT_TRUE(outcome.markChanged);
   EXPECT_FALSE(f.seen.CheckBox1);
   EXPECT_FALSE(f.seen.CheckBox2);
@@ -331,7 +336,7 @@ TEST(ActionChangeExecute, CancelLeavesTheEntryAsItWas) {
     w.Controls().Edit9 = L"Другое";
     w.Controls().ActionList = 3;
   };
-  EditOutcome outcome = ActionChangeExecute(f.name, f.params, f.Show(edits, false));
+  EditOutcome outcome = ActionChangeExecute(f.name, f.params, f.Show(edits, false), f.protection);
   EXPECT_FALSE(outcome.markChanged);
   EXPECT_FALSE(outcome.error.has_value());
   EXPECT_EQ(f.shown, 1);
@@ -364,7 +369,8 @@ TEST(ActionChangeExecute, ANumberThatIsNotWholeStopsBeforeTheWizardIsShown) {
   for (std::size_t i = 0; i < cases.size(); ++i) {
     ChangeFixture f;
     f.params = ActionParams(cases[i].lines);
-    EditOutcome outcome = ActionChangeExecute(f.name, f.params, f.Show([](WizardModel&) {}, false));
+    EditOutcome outcome =
+        ActionChangeExecute(f.name, f.params, f.Show([](WizardModel&) {}, false), f.protection);
     EXPECT_FALSE(outcome.markChanged) << "case " << i;
     EXPECT_EQ(f.params.Lines(), cases[i].lines) << "case " << i;
     if (cases[i].key.empty()) {
@@ -380,6 +386,131 @@ TEST(ActionChangeExecute, ANumberThatIsNotWholeStopsBeforeTheWizardIsShown) {
   }
 }
 
+// An action copied from another computer: its passwords are protected there and do not open here.
+// The wizard shows their fields empty, marked as such; untouched, both go back byte for byte. What
+// the user types replaces a stored password (protected, here), and so does a field typed into and
+// emptied again: the way to drop a password that can no longer be opened.
+TEST(ActionChangeExecute, PasswordsThatDoNotOpenHereStayAsStoredUnlessTheUserGivesNewOnes) {
+  FakeDataProtection elsewhere(L"other");
+  const std::wstring foreign = elsewhere.Protect(L"чужой");
+  const std::wstring foreignArchive = elsewhere.Protect(L"архив");
+  const std::wstring damaged = L"DPAPI:@@@";
+  auto unload = [](const std::wstring& password, const std::wstring& archivePassword) {
+    return Lines{L"ТипДействия=0",
+                 L"Режим=1",
+                 L"Путь1С=%ПУТЬ1С%",
+                 L"ПутьДоКонфигурации=%БАЗЫ%",
+                 L"Пользователь=Admin",
+                 L"Пароль=" + password,
+                 L"Монопольно=1",
+                 L"РежимСохранения=2",
+                 L"ПутьДоАрхива=C:\\a.zip",
+                 L"СписокПользователей=1",
+                 L"ПарольНаАрхив=" + archivePassword};
+  };
+  // What the user does in the wizard; the wizard's window shows each field again, which hands
+  // the model the same texts back.
+  using User = std::function<void(WizardModel&)>;
+  const User showsThePagesAgain = [](WizardModel& w) {
+    w.Edit2Change(w.Controls().Edit2);
+    w.Edit5Change(w.Controls().Edit5);
+    w.Edit6Change(w.Controls().Edit6);
+  };
+  struct Case {
+    const char* what;
+    Lines stored;
+    User user;
+    // The passwords afterwards: "=" + the stored text for one kept byte for byte, else the plain
+    // text that the new protected value opens to.
+    std::wstring password, archivePassword;
+  };
+  const Case cases[] = {
+      {"untouched", unload(foreign, foreignArchive), showsThePagesAgain, L"=" + foreign,
+       L"=" + foreignArchive},
+      {"damaged, untouched", unload(damaged, foreignArchive), [](WizardModel&) {}, L"=" + damaged,
+       L"=" + foreignArchive},
+      {"a new password, the archive's kept", unload(foreign, foreignArchive),
+       [](WizardModel& w) { w.Edit2Change(L"новый"); }, L"новый", L"=" + foreignArchive},
+      {"a new archive password, the other kept", unload(foreign, foreignArchive),
+       [](WizardModel& w) {
+         w.Edit5Change(L"zip");
+         w.Edit6Change(L"zip");
+       },
+       L"=" + foreign, L"zip"},
+      {"typed into the repetition and emptied again", unload(foreign, foreignArchive),
+       [](WizardModel& w) {
+         w.Edit6Change(L"z");
+         w.Edit6Change(L"");
+       },
+       L"=" + foreign, L""},
+      {"typed and emptied", unload(foreign, foreignArchive),
+       [](WizardModel& w) {
+         w.Edit2Change(L"x");
+         w.Edit2Change(L"");
+       },
+       L"", L"=" + foreignArchive},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChangeFixture f;
+    f.params = ActionParams(c.stored);
+    WizardControls shown;
+    std::optional<WizardMessage> unloadCheck;
+    auto user = [&](WizardModel& w) {
+      shown = w.Controls();
+      unloadCheck = w.CheckPage(wizard_page::kUnloadData);
+      c.user(w);
+    };
+    ASSERT_TRUE(
+        ActionChangeExecute(f.name, f.params, f.Show(user, true), f.protection).markChanged);
+    // Shown as passwords that do not open, not as passwords that are empty; the unload page passes.
+    EXPECT_EQ(shown.Edit2, L"");
+    EXPECT_TRUE(shown.Edit2Sealed);
+    EXPECT_EQ(shown.Edit5, L"");
+    EXPECT_EQ(shown.Edit6, L"");
+    EXPECT_TRUE(shown.Edit5Sealed);
+    EXPECT_FALSE(unloadCheck.has_value());
+
+    ASSERT_EQ(f.params.Count(), c.stored.size());
+    for (std::size_t i = 0; i < c.stored.size(); ++i) {
+      const std::wstring key = ActionParams::KeyOf(c.stored[i]);
+      if (IsPasswordKey(key)) continue;
+      EXPECT_EQ(f.params.Line(i), c.stored[i]);
+    }
+    for (const auto& [key, expected] :
+         {std::pair{L"Пароль", c.password}, std::pair{L"ПарольНаАрхив", c.archivePassword}}) {
+      const std::wstring value = f.params.Value(key);
+      if (expected.starts_with(L"=")) {
+        EXPECT_EQ(value, expected.substr(1)) << "kept";
+      } else if (expected.empty()) {
+        EXPECT_EQ(value, L"");
+      } else {
+        EXPECT_TRUE(DataProtection::IsProtected(value));
+        EXPECT_EQ(f.protection.Unprotect(value), expected);
+      }
+    }
+  }
+}
+
+// Passwords that open are shown opened and protected again on OK; plain ones of an older file
+// are shown as they stand. None of them is marked as not opening.
+TEST(ActionChangeExecute, PasswordsThatOpenAreShownAndProtectedAgain) {
+  ChangeFixture f;
+  f.params = ActionParams({L"ТипДействия=0", L"Режим=1", L"Пользователь=Admin",
+                           L"Пароль=" + f.protection.Protect(L"свой"), L"РежимСохранения=2",
+                           L"ПарольНаАрхив=простой"});
+  ASSERT_TRUE(ActionChangeExecute(f.name, f.params, f.Show([](WizardModel&) {}, true), f.protection)
+                  .markChanged);
+  EXPECT_EQ(f.seen.Edit2, L"свой");
+  EXPECT_EQ(f.seen.Edit5, L"простой");
+  EXPECT_EQ(f.seen.Edit6, L"простой");
+  EXPECT_FALSE(f.seen.Edit2Sealed || f.seen.Edit5Sealed);
+  EXPECT_TRUE(DataProtection::IsProtected(f.params.Value(L"Пароль")));
+  EXPECT_TRUE(DataProtection::IsProtected(f.params.Value(L"ПарольНаАрхив")));
+  EXPECT_EQ(OpenPasswords(f.params, f.protection).Value(L"Пароль"), L"свой");
+  EXPECT_EQ(OpenPasswords(f.params, f.protection).Value(L"ПарольНаАрхив"), L"простой");
+}
+
 TEST(ActionInsertExecute, OkGivesTheNewActionAndCancelNothing) {
   int shown = 0;
   auto initialOk = [&shown](WizardModel& w) {
@@ -387,7 +518,8 @@ TEST(ActionInsertExecute, OkGivesTheNewActionAndCancelNothing) {
     EXPECT_EQ(w.Controls().Caption, L"НОВОЕ ДЕЙСТВИЕ");
     return true;
   };
-  std::optional<NewAction> added = ActionInsertExecute(initialOk);
+  FakeDataProtection protection;
+  std::optional<NewAction> added = ActionInsertExecute(initialOk, protection);
   ASSERT_TRUE(added.has_value());
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(added->name, L"Новое действие");
@@ -399,7 +531,17 @@ TEST(ActionInsertExecute, OkGivesTheNewActionAndCancelNothing) {
     w.Controls().Edit9 = L"x";
     return false;
   };
-  EXPECT_FALSE(ActionInsertExecute(cancel).has_value());
+  EXPECT_FALSE(ActionInsertExecute(cancel, protection).has_value());
+
+  // A password typed into a new action is kept protected.
+  auto typed = [](WizardModel& w) {
+    w.Edit2Change(L"пароль");
+    return true;
+  };
+  added = ActionInsertExecute(typed, protection);
+  ASSERT_TRUE(added.has_value());
+  EXPECT_TRUE(DataProtection::IsProtected(added->params.Value(L"Пароль")));
+  EXPECT_EQ(protection.Unprotect(added->params.Value(L"Пароль")), L"пароль");
 }
 
 }  // namespace

@@ -148,17 +148,40 @@ TEST_F(SettingsTest, LoadsTheActionsAFileNames) {
 }
 
 // Where a password is used, it is opened: mine opens, another user's or a damaged one is empty
-// and never shown, a plain one of an older file is taken as it stands, and only password keys are
-// opened. Protecting the wizard's passwords again gives values that open to the same text.
+// (and said not to open) and never shown, a plain one of an older file is taken as it stands, and
+// only password keys are opened. Protecting the wizard's passwords again gives values that open to
+// the same text.
 TEST_F(SettingsTest, PasswordsOpenWhereTheyAreUsed) {
   const std::wstring foreign = FakeDataProtection(L"other").Protect(L"чужой");
   const std::wstring mine = protection.Protect(L"секрет");
   const ActionParams stored({L"Пароль=простой", L"ПарольНаАрхив=" + mine, L"пароль=" + foreign,
                              L"ПАРОЛЬНААРХИВ=DPAPI:@@@", L"Другое=" + mine, L"Пароль="});
-  const ActionParams opened = OpenPasswords(stored, protection);
+  SealedPasswords sealed{true, true};
+  const ActionParams opened = OpenPasswords(stored, protection, &sealed);
   EXPECT_EQ(opened.Lines(),
             (std::vector<std::wstring>{L"Пароль=простой", L"ПарольНаАрхив=секрет", L"пароль=",
                                        L"ПАРОЛЬНААРХИВ=", L"Другое=" + mine, L"Пароль="}));
+  // The lines that do not open are not the ones an action reads.
+  EXPECT_EQ(sealed, (SealedPasswords{false, false}));
+
+  // Which of the two passwords does not open, as every reader of the action takes them: by the
+  // first line of the key. Not opening is not being empty.
+  struct Case {
+    std::vector<std::wstring> lines;
+    SealedPasswords sealed;
+  };
+  const Case cases[] = {
+      {{L"Пароль=" + foreign, L"ПарольНаАрхив=" + mine}, {true, false}},
+      {{L"ПарольНаАрхив=DPAPI:@@@", L"Пароль="}, {false, true}},
+      {{L"пароль=" + foreign, L"парольнаархив=" + foreign, L"Пароль=" + mine}, {true, true}},
+      {{L"Пароль=", L"ПарольНаАрхив=", L"Другое=" + foreign}, {false, false}},
+      {{L"Пароль=DPAPI:"}, {true, false}},
+  };
+  for (const Case& c : cases) {
+    SealedPasswords found;
+    OpenPasswords(ActionParams(c.lines), protection, &found);
+    EXPECT_EQ(found, c.sealed) << c.lines.size() << " lines, first " << c.lines[0].size();
+  }
 
   ActionParams typed({L"ТипДействия=0", L"Пароль=DPAPI:набрано", L"ПарольНаАрхив=", L"x=y"});
   ProtectPasswords(typed, protection);

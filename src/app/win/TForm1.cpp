@@ -441,16 +441,16 @@ bool TForm1::ShowWizard(WizardModel& wizard) {
 }
 
 void TForm1::ActionInsertExecute() {
-  std::optional<NewAction> added =
-      vedaris::ActionInsertExecute([this](WizardModel& wizard) { return ShowWizard(wizard); });
-  if (!added) return;
-  // The list keeps passwords protected (app/Passwords.h).
+  // The list keeps passwords protected (app/Passwords.h); a refused protection adds nothing.
+  std::optional<NewAction> added;
   try {
-    ProtectPasswords(added->params, SystemDataProtection());
+    added = vedaris::ActionInsertExecute([this](WizardModel& wizard) { return ShowWizard(wizard); },
+                                         SystemDataProtection());
   } catch (...) {
     ui::Application::HandleException();
     return;
   }
+  if (!added) return;
   model_.Append(added->name, std::move(added->params));
   ActionList.Add(added->name);
   MarkChanged();
@@ -461,20 +461,21 @@ void TForm1::ActionChangeExecute() {
   if (!model_.HasSelection()) return;
   int index = model_.Selected();
   Action& action = model_.At(index);
-  // The wizard shows the passwords opened, and what it gives back is protected again before it
-  // replaces the entry; on Cancel or an error the entry stays exactly as it was.
+  // The wizard works on copies, with the passwords opened, and what it gives back is protected
+  // again before it replaces the entry; on Cancel or an error the entry stays exactly as it was.
   std::wstring name = action.name;
-  ActionParams params = OpenPasswords(action.params, SystemDataProtection());
-  EditOutcome outcome = vedaris::ActionChangeExecute(
-      name, params, [this](WizardModel& wizard) { return ShowWizard(wizard); });
-  if (outcome.error) ShowError(outcome.error->message, kChangeErrorCaption);
-  if (!outcome.markChanged) return;
+  ActionParams params = action.params;
+  EditOutcome outcome;
   try {
-    ProtectPasswords(params, SystemDataProtection());
+    outcome = vedaris::ActionChangeExecute(
+        name, params, [this](WizardModel& wizard) { return ShowWizard(wizard); },
+        SystemDataProtection());
   } catch (...) {
     ui::Application::HandleException();
     return;
   }
+  if (outcome.error) ShowError(outcome.error->message, kChangeErrorCaption);
+  if (!outcome.markChanged) return;
   action.name = std::move(name);
   action.params = std::move(params);
   ActionList.SetItemText(index, action.name);

@@ -1,5 +1,6 @@
 #include "editor/win/TForm4.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "templates/win/TForm5.h"
@@ -110,6 +111,26 @@ void TForm4::Note(ui::Panel& page, ui::Label& label, int y, const wchar_t* text)
   label.SetColor(GetSysColor(COLOR_GRAYTEXT));
 }
 
+void TForm4::SealedNote(ui::Panel& page, ui::Label& label, const ui::Edit& field,
+                        const ui::Edit& other) {
+  // Nothing stands right of the short password fields: the note takes that column beside the
+  // password's field and the field next to it (`other`, above or below), level with the
+  // password's field at its near end.
+  constexpr int kNoteHeight = 3 * 13;  // three lines of the form's font
+  const ui::Rect at = field.Bounds();
+  const ui::Rect next = other.Bounds();
+  const int left = std::max(at.x + at.width, next.x + next.width) + 2 * kSmallGap;
+  const int top = next.y < at.y ? at.y + at.height - kNoteHeight : at.y;
+  label.Create(page, {left, top, page.ClientWidth() - kLeft - left, kNoteHeight},
+               kSealedPasswordNote);
+  label.SetVisible(false);
+}
+
+void TForm4::ShowSealedNotes() {
+  Label37.SetVisible(model_.Controls().Edit2Sealed);
+  Label38.SetVisible(model_.Controls().Edit5Sealed);
+}
+
 void TForm4::Browse(ui::SpeedButton& button, int tag, void (TForm4::*handler)(int)) {
   button.SetTag(tag);
   button.onClick = [this, handler, tag] { (this->*handler)(tag); };
@@ -206,6 +227,11 @@ void TForm4::CreatePages() {
     label(p, Label8, rowY(4), L"Пароль:");
     CreateFieldRow(p, rowY(4), Edit2, &WizardControls::Edit2, nullptr, nullptr,
                    ui::EditKind::Password, 180);
+    Edit2.onChange = [this] {
+      model_.Edit2Change(Edit2.Text());
+      ShowSealedNotes();
+    };
+    SealedNote(p, Label37, Edit2, Edit1);
     CheckBox3.Create(p, {kFieldLeft, rowY(5) + 2, 200, kCheckHeight}, L"Монопольно");
     CheckBox3.onClick = [this] { model_.Controls().CheckBox3 = CheckBox3.Checked(); };
   }
@@ -250,6 +276,15 @@ void TForm4::CreatePages() {
     label(p, Label18, rowY(3), L"Повтор пароля:");
     CreateFieldRow(p, rowY(3), Edit6, &WizardControls::Edit6, nullptr, nullptr,
                    ui::EditKind::Password, 180);
+    Edit5.onChange = [this] {
+      model_.Edit5Change(Edit5.Text());
+      ShowSealedNotes();
+    };
+    Edit6.onChange = [this] {
+      model_.Edit6Change(Edit6.Text());
+      ShowSealedNotes();
+    };
+    SealedNote(p, Label38, Edit5, Edit6);
     Label19.Create(p, {kFieldLeft, rowY(4), checkWidth - kFieldLeft, 14},
                    L"Пароль указывать не обязательно");
     Label19.SetColor(GetSysColor(COLOR_GRAYTEXT));
@@ -357,6 +392,7 @@ void TForm4::LoadControls() {
   RadioGroup2.SetItemIndex(c.RadioGroup2);
   ListBox2.SetItems(c.ListBox2);
   CheckBox4.SetChecked(c.CheckBox4);
+  ShowSealedNotes();
 }
 
 ui::Edit* TForm4::EditOf(const std::wstring* field) {

@@ -46,6 +46,9 @@ class TForm4 : public ui::Form {
                          ui::Button& change);
   void Heading(ui::Panel& page, ui::Label& label, const wchar_t* text);
   void Note(ui::Panel& page, ui::Label& label, int y, const wchar_t* text);
+  // The note right of a password field that shows while the stored password does not open here.
+  void SealedNote(ui::Panel& page, ui::Label& label, const ui::Edit& field, const ui::Edit& other);
+  void ShowSealedNotes();
   void Browse(ui::SpeedButton& button, int tag, void (TForm4::*handler)(int));
   void TemplateButton(ui::SpeedButton& button, int tag);
 
@@ -94,6 +97,7 @@ class TForm4 : public ui::Form {
   ui::Edit Edit10, RunFileName, Edit1, Edit2;
   ui::SpeedButton SpeedButton8, SpeedButton9, btnDirSelect, btnWizard;
   ui::CheckBox CheckBox3;
+  ui::Label Label37;  // the stored password does not open here
   // Page 2 "Резервирование".
   ui::Label Label9, Label10, Label11;
   ui::CheckBox CheckBox1, CheckBox2;
@@ -108,6 +112,7 @@ class TForm4 : public ui::Form {
   ui::Edit Edit4, Edit5, Edit6;
   ui::SpeedButton SpeedButton1, SpeedButton3;
   ui::CheckBox CheckBox5;
+  ui::Label Label38;  // the stored archive password does not open here
   // Page 5 "Конфигурация".
   ui::Label Label20, Label21, Label22;
   ui::CheckBox CheckBox6, CheckBox7;

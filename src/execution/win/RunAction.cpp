@@ -134,8 +134,11 @@ class ProgramDispatchServices : public DispatchServices {
 void RunAction(const ActionParams& action, RunLog& log) {
   ProgramDispatchServices services(dynamic_cast<ui::Form*>(&log));
   // The list keeps its passwords protected; the run's copy has them opened, for the
-  // Configurator's command line and password boxes only.
-  DispatchAction(OpenPasswords(action, SystemDataProtection()), log, services);
+  // Configurator's command line and password boxes only. One that does not open here fails the
+  // action that would use it.
+  SealedPasswords sealed;
+  const ActionParams opened = OpenPasswords(action, SystemDataProtection(), &sealed);
+  DispatchAction(opened, log, services, sealed);
 }
 
 }  // namespace vedaris
