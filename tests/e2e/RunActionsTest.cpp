@@ -202,6 +202,59 @@ TEST_F(RunActionsTest, ConfiguratorRunSkipsABaseWithoutMdAndOpensAndClosesTheOth
   CloseRun();
 }
 
+// A settings file copied from another computer, whose passwords do not open here: the action that
+// would hand one to 1C:Enterprise fails before anything starts, and says which password to enter
+// again; the run stops there. The user's password in user mode, the archive password of an
+// unload in the Configurator.
+TEST_F(RunActionsTest, APasswordThatDoesNotOpenHereFailsTheActionBeforeOneCStarts) {
+  struct Case {
+    const wchar_t* label;
+    std::vector<std::wstring> lines;  // with the base's folder after ПутьДоКонфигурации=
+    std::wstring heading;
+    int image;
+    std::wstring failure;
+  };
+  const Case cases[] = {
+      {L"user_mode",
+       {L"ТипДействия=0", L"Режим=0", L"ПутьДоКонфигурации=", L"Пользователь=Иванов",
+        L"Пароль=" + ForeignProtectedMarker()},
+       L"Запуск 1С:Предприятие",
+       16,
+       L"Пароль действия сохранен другим пользователем Windows или на другом компьютере: введите "
+       L"его заново"},
+      {L"unload",
+       {L"ТипДействия=0", L"Режим=1", L"ПутьДоКонфигурации=", L"Пользователь=", L"Пароль=",
+        L"РежимСохранения=2", L"ПутьДоАрхива=C:\\%ИМЯ%.zip",
+        L"ПарольНаАрхив=" + ForeignProtectedMarker()},
+       L"Запуск конфигуратора",
+       17,
+       L"Пароль архива выгрузки сохранен другим пользователем Windows или на другом компьютере: "
+       L"введите его заново"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Narrow(c.label));
+    BeginCase(c.label);
+    Registry().UnregisterAllBases();
+    const std::wstring base = AddBaseFolder(L"Склад", L"Склад");
+    InstallStandin();
+    std::vector<std::wstring> lines = c.lines;
+    lines[2] += base;
+    RunAll({{L"Чужие пароли", lines},
+            {L"Монитор", {L"ТипДействия=0", L"Режим=2", L"ПутьДоКонфигурации=" + base}}});
+    ASSERT_TRUE(WaitForRunEnd());
+    EXPECT_EQ(Log(), (std::vector<LogRow>{{0, L"Поиск пути до 1С:Предприятие", 16},
+                                          {0, c.heading, c.image},
+                                          {1, c.failure, 28},
+                                          kRunAbortedByErrors}))
+        << Describe(Log());
+    EXPECT_EQ(Caption(), L"Выполнение действий... [ПРЕРВАНО]");
+    Shot();
+    CloseRun();
+    // Neither this action nor the next started 1C:Enterprise.
+    EXPECT_TRUE(JournalEvents(L"start").empty());
+  }
+}
+
 // A registered 1C:Enterprise program that cannot be started: the wait for the Configurator's
 // window fails at once, and no Configurator of another base is tried.
 TEST_F(RunActionsTest, ConfiguratorThatDoesNotStartFailsTheWaitAtOnce) {

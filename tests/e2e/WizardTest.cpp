@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "app/win/MainCommands.h"
+#include "driver/ActionRunTest.h"
 #include "driver/Driver.h"
+#include "platform/win/DataProtection.h"
 
 namespace vedaris::e2e {
 namespace {
@@ -291,6 +293,128 @@ TEST_F(WizardTest, ReopenedUnloadActionShowsItsPasswordInBothFields) {
   ASSERT_EQ(saved[10].rfind(L"ПарольНаАрхив=", 0), 0u);
   EXPECT_NE(saved[10].size(), std::wstring(L"ПарольНаАрхив=").size());
   // Nowhere in the clear: not in the file, not in a window of the program.
+  ExpectNoSecretLeft(kMarkerPassword);
+}
+
+// A settings file copied from another computer: both passwords of its unload action were
+// protected there and do not open here. "Изменить" (Ctrl+Enter), "Далее" through the pages,
+// "Готово" and Ctrl+S write the section back byte for byte, while the wizard says beside each
+// password field that the stored password must be entered again. Then a password typed in
+// replaces the stored one, and the other stays.
+TEST_F(WizardTest, PasswordsThatDoNotOpenHereSurviveAChangeUntilNewOnesAreTyped) {
+  const std::wstring password = ForeignProtectedMarker();
+  const std::wstring archivePassword = ForeignProtectedMarker();
+  ASSERT_FALSE(password.empty());
+  ASSERT_NE(password, archivePassword);
+  ASSERT_EQ(SystemDataProtection().Unprotect(password), std::nullopt);
+  const std::vector<std::wstring> stored = {L"ТипДействия=0",
+                                            L"Режим=1",
+                                            L"Путь1С=%ПУТЬ1С%",
+                                            L"ПутьДоКонфигурации=%БАЗЫ%",
+                                            L"Пользователь=Admin",
+                                            L"Пароль=" + password,
+                                            L"Монопольно=1",
+                                            L"РежимСохранения=2",
+                                            L"ПутьДоАрхива=C:\\Архив\\база.zip",
+                                            L"СписокПользователей=1",
+                                            L"ПарольНаАрхив=" + archivePassword};
+  std::wstring ini = L"[ДЕЙСТВИЯ]\r\nДействие1=Выгрузка\r\n[Действие1]\r\n";
+  for (const std::wstring& line : stored) ini += line + L"\r\n";
+  Start(ini.c_str());
+
+  const std::wstring noteText = L"Сохраненный пароль не открывается здесь: введите его заново";
+  auto shownNote = [&](HWND wizard) -> HWND {
+    for (HWND label : Shown(wizard, L"Static"))
+      if (WindowText(label) == noteText) return label;
+    return nullptr;
+  };
+  // The note shares its place with nothing else of the page.
+  auto expectAlone = [&](HWND wizard, HWND note) {
+    RECT place;
+    GetWindowRect(note, &place);
+    for (HWND other : Shown(wizard, L"")) {
+      if (other == note || IsChild(other, note)) continue;
+      RECT at, common;
+      GetWindowRect(other, &at);
+      EXPECT_FALSE(IntersectRect(&common, &place, &at))
+          << Narrow(WindowClass(other)) << " " << Narrow(WindowText(other));
+    }
+  };
+  // Ctrl+Enter, then "Далее" up to the unload page, checking the two pages with passwords.
+  auto openToTheUnloadPage = [&](bool notes) -> HWND {
+    EXPECT_TRUE(ClickListItem(list_, 0));
+    EXPECT_TRUE(SendKey(list_, VK_RETURN, kCtrl));
+    HWND wizard = WaitForWindow(L"Выгрузка");
+    EXPECT_NE(wizard, nullptr);
+    if (!wizard) return nullptr;
+    EXPECT_TRUE(OnPage(wizard, L"Выберите тип действия"));
+    EXPECT_TRUE(Press(wizard, L"Далее >"));
+    EXPECT_TRUE(OnPage(wizard, L"Запустить 1С:Предприятие"));
+    std::vector<HWND> fields = Shown(wizard, L"Edit");
+    EXPECT_EQ(fields.size(), 4u);
+    if (fields.size() == 4) {
+      EXPECT_EQ(WindowText(fields[3]), L"");
+    }
+    HWND note = shownNote(wizard);
+    EXPECT_EQ(note != nullptr, notes);
+    if (note) {
+      expectAlone(wizard, note);
+      Shot(L"start-page");
+    }
+    EXPECT_TRUE(Press(wizard, L"Далее >"));
+    EXPECT_TRUE(OnPage(wizard, L"Резервное копирование базы данных"));
+    EXPECT_TRUE(Press(wizard, L"Далее >"));
+    EXPECT_TRUE(OnPage(wizard, L"Выгрузка данных"));
+    fields = Shown(wizard, L"Edit");
+    EXPECT_EQ(fields.size(), 3u);
+    for (std::size_t i = 1; i < fields.size(); ++i) EXPECT_EQ(WindowText(fields[i]), L"");
+    note = shownNote(wizard);
+    EXPECT_EQ(note != nullptr, notes);
+    if (note) {
+      expectAlone(wizard, note);
+      Shot(L"unload-page");
+    }
+    return wizard;
+  };
+  auto finish = [&](HWND wizard) {
+    ASSERT_TRUE(Press(wizard, L"Далее >"));
+    ASSERT_TRUE(OnPage(wizard, L"Обновление конфигурации"));
+    ASSERT_TRUE(Press(wizard, L"Готово"));
+    ASSERT_TRUE(WaitForWindowGone(wizard));
+  };
+
+  HWND wizard = openToTheUnloadPage(true);
+  ASSERT_NE(wizard, nullptr);
+  ASSERT_NO_FATAL_FAILURE(finish(wizard));
+  EXPECT_EQ(SavedSection(L"Действие1"), stored);
+
+  // A new password on the first page: the note goes as the user types, the new password is
+  // stored protected (here), and the archive password stays as it was.
+  ASSERT_TRUE(ClickListItem(list_, 0));
+  ASSERT_TRUE(SendKey(list_, VK_RETURN, kCtrl));
+  wizard = WaitForWindow(L"Выгрузка");
+  ASSERT_NE(wizard, nullptr);
+  ASSERT_TRUE(Press(wizard, L"Далее >"));
+  ASSERT_TRUE(OnPage(wizard, L"Запустить 1С:Предприятие"));
+  HWND note = shownNote(wizard);
+  ASSERT_NE(note, nullptr);
+  ASSERT_TRUE(SetText(Shown(wizard, L"Edit").at(3), kMarkerPassword));
+  EXPECT_TRUE(WaitUntil([&] { return !IsShown(note); }));
+  ASSERT_TRUE(Press(wizard, L"Далее >"));
+  ASSERT_TRUE(OnPage(wizard, L"Резервное копирование базы данных"));
+  ASSERT_TRUE(Press(wizard, L"Далее >"));
+  ASSERT_TRUE(OnPage(wizard, L"Выгрузка данных"));
+  EXPECT_NE(shownNote(wizard), nullptr);
+  ASSERT_NO_FATAL_FAILURE(finish(wizard));
+  std::vector<std::wstring> saved = SavedSection(L"Действие1");
+  ASSERT_EQ(saved.size(), stored.size());
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    if (i == 5) continue;
+    EXPECT_EQ(saved[i], stored[i]) << i;
+  }
+  ASSERT_EQ(saved[5].rfind(L"Пароль=DPAPI:", 0), 0u);
+  EXPECT_EQ(SystemDataProtection().Unprotect(saved[5].substr(std::wcslen(L"Пароль="))),
+            std::wstring(kMarkerPassword));
   ExpectNoSecretLeft(kMarkerPassword);
 }
 

@@ -1,6 +1,5 @@
 #include "editor/win/TForm4.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #include "templates/win/TForm5.h"
@@ -111,17 +110,13 @@ void TForm4::Note(ui::Panel& page, ui::Label& label, int y, const wchar_t* text)
   label.SetColor(GetSysColor(COLOR_GRAYTEXT));
 }
 
-void TForm4::SealedNote(ui::Panel& page, ui::Label& label, const ui::Edit& field,
-                        const ui::Edit& other) {
-  // Nothing stands right of the short password fields: the note takes that column beside the
-  // password's field and the field next to it (`other`, above or below), level with the
-  // password's field at its near end.
-  constexpr int kNoteHeight = 3 * 13;  // three lines of the form's font
+void TForm4::SealedNote(ui::Panel& page, ui::Label& label, const ui::Edit& field) {
+  // Nothing stands right of the short password fields and of the row below them: the note takes
+  // that column, level with the field.
+  constexpr int kNoteHeight = 4 * 13;  // four lines of the form's font
   const ui::Rect at = field.Bounds();
-  const ui::Rect next = other.Bounds();
-  const int left = std::max(at.x + at.width, next.x + next.width) + 2 * kSmallGap;
-  const int top = next.y < at.y ? at.y + at.height - kNoteHeight : at.y;
-  label.Create(page, {left, top, page.ClientWidth() - kLeft - left, kNoteHeight},
+  const int left = at.x + at.width + 2 * kSmallGap;
+  label.Create(page, {left, at.y, page.ClientWidth() - kLeft - left, kNoteHeight},
                kSealedPasswordNote);
   label.SetVisible(false);
 }
@@ -231,8 +226,9 @@ void TForm4::CreatePages() {
       model_.Edit2Change(Edit2.Text());
       ShowSealedNotes();
     };
-    SealedNote(p, Label37, Edit2, Edit1);
-    CheckBox3.Create(p, {kFieldLeft, rowY(5) + 2, 200, kCheckHeight}, L"Монопольно");
+    SealedNote(p, Label37, Edit2);
+    // As wide as the password field: the column right of both is the password note's.
+    CheckBox3.Create(p, {kFieldLeft, rowY(5) + 2, 180, kCheckHeight}, L"Монопольно");
     CheckBox3.onClick = [this] { model_.Controls().CheckBox3 = CheckBox3.Checked(); };
   }
   // Page 2: the backup choice.
@@ -284,7 +280,7 @@ void TForm4::CreatePages() {
       model_.Edit6Change(Edit6.Text());
       ShowSealedNotes();
     };
-    SealedNote(p, Label38, Edit5, Edit6);
+    SealedNote(p, Label38, Edit5);
     Label19.Create(p, {kFieldLeft, rowY(4), checkWidth - kFieldLeft, 14},
                    L"Пароль указывать не обязательно");
     Label19.SetColor(GetSysColor(COLOR_GRAYTEXT));

@@ -47,7 +47,7 @@ class TForm4 : public ui::Form {
   void Heading(ui::Panel& page, ui::Label& label, const wchar_t* text);
   void Note(ui::Panel& page, ui::Label& label, int y, const wchar_t* text);
   // The note right of a password field that shows while the stored password does not open here.
-  void SealedNote(ui::Panel& page, ui::Label& label, const ui::Edit& field, const ui::Edit& other);
+  void SealedNote(ui::Panel& page, ui::Label& label, const ui::Edit& field);
   void ShowSealedNotes();
   void Browse(ui::SpeedButton& button, int tag, void (TForm4::*handler)(int));
   void TemplateButton(ui::SpeedButton& button, int tag);

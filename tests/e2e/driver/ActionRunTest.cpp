@@ -1,12 +1,14 @@
 #include "driver/ActionRunTest.h"
 
-// After windows.h, which it needs.
+// After windows.h, which they need.
 #include <commctrl.h>
+#include <wincrypt.h>
 
 #include <algorithm>
 #include <filesystem>
 
 #include "app/win/MainCommands.h"
+#include "core/Base64.h"
 #include "driver/Files.h"
 #include "driver/SecretScan.h"
 #include "driver/Text.h"
@@ -61,6 +63,26 @@ void Append(std::vector<LogRow>& rows, const std::vector<LogRow>& more) {
 
 std::wstring ProtectedMarker() {
   return SystemDataProtection().Protect(kMarkerPassword);
+}
+
+std::wstring ForeignProtectedMarker() {
+  const std::wstring plain = kMarkerPassword;
+  static const char kOtherEntropy[] = "another computer";
+  DATA_BLOB in{static_cast<DWORD>(plain.size() * sizeof(wchar_t)),
+               reinterpret_cast<BYTE*>(const_cast<wchar_t*>(plain.data()))};
+  DATA_BLOB entropy{sizeof kOtherEntropy - 1,
+                    reinterpret_cast<BYTE*>(const_cast<char*>(kOtherEntropy))};
+  DATA_BLOB out{0, nullptr};
+  if (!CryptProtectData(&in, L"Ведарис", &entropy, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN,
+                        &out)) {
+    ADD_FAILURE() << "CryptProtectData: " << GetLastError();
+    return {};
+  }
+  const std::wstring text =
+      std::wstring(kProtectedMark) +
+      EncodeBase64(std::string_view(reinterpret_cast<char*>(out.pbData), out.cbData));
+  LocalFree(out.pbData);
+  return text;
 }
 
 std::wstring ActionsIni(const std::vector<Action>& actions) {

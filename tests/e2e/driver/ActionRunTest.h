@@ -50,6 +50,10 @@ inline const LogRow kRunAbortedByUser = {0, L"Выполнение прерва�
 // The marker password as a saved settings file holds it: protected, so that the only clear copy
 // a run may make is the command line of 1C:Enterprise or the Configurator's password boxes.
 std::wstring ProtectedMarker();
+// The marker password as a settings file copied from another Windows user or computer holds it:
+// a real protected form of the system, made with another secret than the program's, so that the
+// system refuses to open it here as it refuses another user's.
+std::wstring ForeignProtectedMarker();
 
 // One action of a settings file: its name and its key lines.
 struct Action {
