@@ -49,8 +49,11 @@ code=$?
 # The Wine figures run in a prefix of their own: the bases they register and the files they write
 # never reach another prefix.
 export VEDARIS_WINE_DIR="$out/wine" VEDARIS_XVFB=1
+# Ctrl+C ends the virtual display and the wineserver too.
+trap 'declare -F vedaris_wine_stop >/dev/null && vedaris_wine_stop' EXIT
+trap 'exit 130' INT TERM
 # shellcheck source=../scripts/wine-env.sh
-source scripts/wine-env.sh
+source scripts/wine-env.sh || exit 1
 echo "bench: Wine ($(wine64 --version 2>/dev/null || wine --version 2>/dev/null)), $runs runs per side"
 scripts/wine-run build/bench-mingw64/bin/vedaris_bench.exe --work 'C:\vedaris-bench' \
   --results "Z:${figures//\//\\}" --runs "$runs" "${only[@]}"

@@ -7,9 +7,16 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 had_display=${DISPLAY:-}
+# On every way out, Ctrl+C included: the program, then the wineserver and the virtual display.
+cleanup() {
+  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+  declare -F vedaris_wine_stop >/dev/null && vedaris_wine_stop
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
 export VEDARIS_WINE_DIR="$root/build/wine/run"
 # shellcheck source=wine-env.sh
-source scripts/wine-env.sh
+source scripts/wine-env.sh || exit 1
 
 bin="$root/build/mingw64/bin"
 demo="$root/build/run"
@@ -20,13 +27,6 @@ cp -f "$bin/vedaris.exe" "$demo/vedaris.exe"
 if [ -x scripts/demo-prefix.sh ]; then
   scripts/demo-prefix.sh "$demo" || echo "run: the demo bases could not be set up" >&2
 fi
-
-cleanup() {
-  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
-  if [ -z "$had_display" ]; then vedaris_wine_stop; fi
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
 
 (cd "$demo" && exec "$root/scripts/wine-run" "$demo/vedaris.exe") &
 pid=$!

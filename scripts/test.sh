@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
-# Runs every suite of the built tree: native, native under ASan/UBSan (when built), Windows under
-# Wine, end to end under Wine. One summary line per suite, then the total; exit 1 on any failure.
+# Runs every suite of the built tree: native, native under ASan/UBSan, Windows under Wine, end to
+# end under Wine. One summary line per suite, then the total; exit 1 when a suite is not built,
+# runs no test at all, or has a failing test. Logs in build/test-logs/.
+#
+# Skipped tests (GTEST_SKIP) are counted apart and named; disabled ones (DISABLED_, run by hand)
+# are counted. A Wine test whose process did not come up the first time is started once more by
+# scripts/wine-run, and named in the summary; any other failure fails at once.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -8,8 +13,13 @@ jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 logdir="$root/build/test-logs"
 mkdir -p "$logdir"
 
+# Ctrl+C ends the virtual display and the wineserver that scripts/wine-env.sh starts.
+trap 'declare -F vedaris_wine_stop >/dev/null && vedaris_wine_stop' EXIT
+trap 'exit 130' INT TERM
+
 total_pass=0
 total_fail=0
+total_skip=0
 status=0
 summary=()
 
@@ -17,45 +27,65 @@ summary=()
 run_suite() {
   local name=$1 dir=$2
   shift 2
-  local log="$logdir/$name.log"
+  local log="$logdir/$name.log" retries="$logdir/$name.retries"
+  : >"$retries"
   if [ ! -d "$dir" ]; then
     summary+=("$name: not built")
     status=1
     return
   fi
-  ctest --test-dir "$dir" --output-on-failure --no-tests=ignore "$@" >"$log" 2>&1
+  VEDARIS_WINE_RETRIES="$retries" ctest --test-dir "$dir" --output-on-failure --no-tests=error "$@" \
+    >"$log" 2>&1
   local rc=$?
-  local line pass=0 fail=0 all=0
+  local line pass=0 fail=0 all=0 disabled skipped=() again=()
   line=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1)
   if [ -n "$line" ]; then
     fail=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$line")
     all=$(sed -E 's/.* failed out of ([0-9]+).*/\1/' <<<"$line")
-    pass=$((all - fail))
   fi
+  # CTest counts a skipped test among the passed ones; a disabled one not at all.
+  mapfile -t skipped < <(sed -nE 's/^[[:space:]]*[0-9]+ - (.*) \(Skipped\)$/\1/p' "$log")
+  disabled=$(grep -cE '^[[:space:]]*[0-9]+ - .* \(Disabled\)$' "$log")
+  mapfile -t again < <(sort -u "$retries")
+  pass=$((all - fail - ${#skipped[@]}))
   total_pass=$((total_pass + pass))
   total_fail=$((total_fail + fail))
-  if [ $rc -ne 0 ] || [ "$fail" -ne 0 ]; then
+  total_skip=$((total_skip + ${#skipped[@]}))
+
+  local text="$name: $pass passed, $fail failed"
+  [ ${#skipped[@]} -eq 0 ] || text+=", ${#skipped[@]} skipped"
+  [ "$disabled" -eq 0 ] || text+=", $disabled disabled"
+  if [ "$all" -eq 0 ]; then
     status=1
-    summary+=("$name: $pass passed, $fail failed (log: ${log#$root/})")
+    summary+=("$name: ran no tests (log: ${log#"$root"/})")
+  elif [ $rc -ne 0 ] || [ "$fail" -ne 0 ]; then
+    status=1
+    summary+=("$text (log: ${log#"$root"/})")
     grep -E '^\s*[0-9]+ - .*\((Failed|Timeout|SEGFAULT|Exception|Not Run|Subprocess aborted)\)' "$log" | head -40
   else
-    summary+=("$name: $pass passed, 0 failed")
+    summary+=("$text")
   fi
+  local test
+  for test in "${skipped[@]}"; do summary+=("  skipped: $test"); done
+  for test in "${again[@]}"; do summary+=("  started twice, Wine did not come up the first time: $test"); done
 }
 
 run_suite native build/native -j "$jobs"
-[ -d build/native-asan ] && run_suite native-asan build/native-asan -j "$jobs"
+run_suite native-asan build/native-asan -j "$jobs"
 
-# shellcheck source=wine-env.sh
 export VEDARIS_WINE_DIR="$root/build/wine/test" VEDARIS_WINE_FRESH=1 VEDARIS_XVFB=1
-source scripts/wine-env.sh
-# A test of these suites that fails is run once more before it counts as failed: a Wine process
-# now and then does not come up at all on a loaded machine (no output, exit at once). A test that
-# fails twice fails the suite.
-run_suite windows build/mingw64 -L '^win$' -j 1 --repeat until-pass:2
-run_suite e2e build/mingw64 -L '^e2e$' -j 1 --repeat until-pass:2
-vedaris_wine_stop
+# shellcheck source=wine-env.sh
+if source scripts/wine-env.sh; then
+  run_suite windows build/mingw64 -L '^win$' -j 1
+  run_suite e2e build/mingw64 -L '^e2e$' -j 1
+  vedaris_wine_stop
+else
+  summary+=("windows, e2e: no Wine environment (scripts/wine-env.sh failed)")
+  status=1
+fi
 
 printf '%s\n' "${summary[@]}"
-echo "total: $total_pass passed, $total_fail failed"
+total="total: $total_pass passed, $total_fail failed"
+[ "$total_skip" -eq 0 ] || total+=", $total_skip skipped"
+echo "$total"
 exit $status

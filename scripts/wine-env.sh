@@ -8,12 +8,33 @@
 # started here, detached and with all three streams on /dev/null, so that no test runner waits on
 # them. The persistent wineserver also spares every test process Wine's start-up.
 
+#
+# vedaris_wine_stop ends the wineserver and the virtual display again. A script that sources this
+# file sets its traps first, so that Ctrl+C ends them too:
+#   trap 'declare -F vedaris_wine_stop >/dev/null && vedaris_wine_stop' EXIT
+#   trap 'exit 130' INT TERM
+# The prefix must lie inside the project's build/ folder (scripts/wine-prefix.sh); sourcing fails
+# without booting anything otherwise.
+
 _vedaris_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=wine-prefix.sh
+source "$_vedaris_root/scripts/wine-prefix.sh"
 : "${VEDARIS_WINE_DIR:=$_vedaris_root/build/wine/test}"
+export WINEPREFIX="$VEDARIS_WINE_DIR/prefix"
+vedaris_own_prefix wine-env || return 1
 mkdir -p "$VEDARIS_WINE_DIR"
 VEDARIS_WINE_DIR=$(cd "$VEDARIS_WINE_DIR" && pwd)
 export VEDARIS_WINE_DIR
 export WINEPREFIX="$VEDARIS_WINE_DIR/prefix"
+
+vedaris_wine_stop() {
+  wineserver -k >/dev/null 2>&1 || true
+  if [ -f "$VEDARIS_WINE_DIR/xvfb.pid" ]; then
+    kill "$(cat "$VEDARIS_WINE_DIR/xvfb.pid")" 2>/dev/null || true
+    rm -f "$VEDARIS_WINE_DIR/xvfb.pid" "$VEDARIS_WINE_DIR/display"
+  fi
+}
+
 export WINEARCH=win64
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -79,11 +100,3 @@ if [ "${_vedaris_virtual_display:-0}" = 1 ] && [ ! -f "$WINEPREFIX/.vedaris-unma
   setsid "$_vedaris_root/scripts/wine-run" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
     </dev/null >/dev/null 2>&1 && touch "$WINEPREFIX/.vedaris-unmanaged"
 fi
-
-vedaris_wine_stop() {
-  wineserver -k >/dev/null 2>&1 || true
-  if [ -f "$VEDARIS_WINE_DIR/xvfb.pid" ]; then
-    kill "$(cat "$VEDARIS_WINE_DIR/xvfb.pid")" 2>/dev/null || true
-    rm -f "$VEDARIS_WINE_DIR/xvfb.pid" "$VEDARIS_WINE_DIR/display"
-  fi
-}

@@ -73,22 +73,24 @@ void BaseGridModel::FillGrid(BaseList& list) {
     }
     group->items.push_back(i);
   }
+  // A group's name is its first base's CfgName as written; the groups and their bases follow
+  // the list's order of titles, that is the user's locale.
+  const TitleOrder& order = list.Order();
   std::stable_sort(groups.begin(), groups.end(),
-                   [](const Group& a, const Group& b) { return a.upperName < b.upperName; });
+                   [&](const Group& a, const Group& b) { return order.Less(a.name, b.name); });
 
   rows_.resize(1);
   for (Group& group : groups) {
-    std::vector<std::pair<std::wstring, int>> keyed;
-    for (int i : group.items) keyed.emplace_back(UpperCase(list.Title(i)), i);
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<int> items = group.items;
+    std::stable_sort(items.begin(), items.end(),
+                     [&](int a, int b) { return order.Less(list.Title(a), list.Title(b)); });
     if (!group.name.empty()) {
       GridRow heading;
       heading.kind = GridRow::Kind::Heading;
       heading.cells[0] = group.name;
       rows_.push_back(heading);
     }
-    for (const auto& [upper, i] : keyed) {
+    for (int i : items) {
       RBase& base = list.Base(i);
       GridRow row;
       row.kind = GridRow::Kind::Base;

@@ -20,12 +20,18 @@ std::unique_ptr<BaseList>& ProgramList() {
 
 }  // namespace
 
-bool TitleLess(std::wstring_view a, std::wstring_view b) {
+bool TitleOrder::Less(std::wstring_view a, std::wstring_view b) const {
+  const int order = compare_(a, b);
+  if (order != 0) return order < 0;
   return UpperCase(a) < UpperCase(b);
 }
 
-BaseList::BaseList(Registry& registry, FileExistsFn fileExists, std::wstring keyPath)
-    : registry_(registry), fileExists_(std::move(fileExists)), keyPath_(std::move(keyPath)) {}
+BaseList::BaseList(Registry& registry, FileExistsFn fileExists, TextCompare compare,
+                   std::wstring keyPath)
+    : registry_(registry),
+      fileExists_(std::move(fileExists)),
+      order_(std::move(compare)),
+      keyPath_(std::move(keyPath)) {}
 
 int BaseList::IndexOf(const RBase* base) const {
   for (std::size_t i = 0; i < items_.size(); ++i) {
@@ -76,13 +82,9 @@ BaseList::Item BaseList::NewItem(const std::wstring& title, const std::wstring& 
 }
 
 void BaseList::Sort() {
-  // Upper-case each title once; stable, so equal titles keep the registry's order.
-  std::vector<std::pair<std::wstring, Item>> keyed;
-  keyed.reserve(items_.size());
-  for (Item& item : items_) keyed.emplace_back(UpperCase(item.title), std::move(item));
-  std::stable_sort(keyed.begin(), keyed.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (std::size_t i = 0; i < keyed.size(); ++i) items_[i] = std::move(keyed[i].second);
+  // Stable: equal titles keep the registry's order.
+  std::stable_sort(items_.begin(), items_.end(),
+                   [this](const Item& a, const Item& b) { return order_.Less(a.title, b.title); });
 }
 
 void BaseList::LoadBaseList() {
@@ -205,8 +207,8 @@ bool HasProgramBaseList() {
   return ProgramList() != nullptr;
 }
 
-void CreateProgramBaseList(Registry& registry, FileExistsFn fileExists) {
-  ProgramList() = std::make_unique<BaseList>(registry, std::move(fileExists));
+void CreateProgramBaseList(Registry& registry, FileExistsFn fileExists, TextCompare compare) {
+  ProgramList() = std::make_unique<BaseList>(registry, std::move(fileExists), std::move(compare));
 }
 
 void DestroyProgramBaseList() {

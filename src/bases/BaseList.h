@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Collation.h"
 #include "platform/Registry.h"
 
 namespace vedaris {
@@ -41,9 +42,17 @@ inline constexpr wchar_t kTitlesKey[] = L"\\Software\\1C\\1Cv7\\7.7\\Titles";
 inline constexpr wchar_t kRegistryAccessError[] = L"Ошибка доступа к реестру!";
 inline constexpr wchar_t kDefaultTitlePrefix[] = L"Информационная База #";
 
-// Titles and paths compare after our upper-casing; this is the order of the list and of the
-// groups of the selection window.
-bool TitleLess(std::wstring_view a, std::wstring_view b);
+// The order of the list's titles and of the selection window's configuration groups: the user's
+// locale decides; texts it holds equal but that differ after our upper-casing follow the order of
+// their upper-cased characters, and texts equal in both keep their place (every sort is stable).
+class TitleOrder {
+ public:
+  explicit TitleOrder(TextCompare compare) : compare_(std::move(compare)) {}
+  bool Less(std::wstring_view a, std::wstring_view b) const;
+
+ private:
+  TextCompare compare_;
+};
 
 enum class SaveResult {
   Saved,
@@ -58,8 +67,10 @@ enum class SaveResult {
 // A value whose data is not a string is listed with an empty title, and left as it is.
 class BaseList {
  public:
-  // `keyPath` below HKEY_CURRENT_USER; tests on a real registry give a key of their own.
-  BaseList(Registry& registry, FileExistsFn fileExists, std::wstring keyPath = kTitlesKey);
+  // `compare` is the user's locale (TitleOrder); `keyPath` is below HKEY_CURRENT_USER, and tests on
+  // a real registry give a key of their own.
+  BaseList(Registry& registry, FileExistsFn fileExists, TextCompare compare,
+           std::wstring keyPath = kTitlesKey);
   BaseList(const BaseList&) = delete;
   BaseList& operator=(const BaseList&) = delete;
 
@@ -68,6 +79,8 @@ class BaseList {
   const std::wstring& Title(int index) const { return items_.at(index).title; }
   RBase& Base(int index) { return *items_.at(index).base; }
   const RBase& Base(int index) const { return *items_.at(index).base; }
+  // The order of titles, which the selection window also gives its groups.
+  const TitleOrder& Order() const { return order_; }
   // The index of the item that holds this entry, or -1.
   int IndexOf(const RBase* base) const;
   // The index of the entry with this serial number, or -1 when it has left the list.
@@ -113,6 +126,7 @@ class BaseList {
 
   Registry& registry_;
   FileExistsFn fileExists_;
+  TitleOrder order_;
   std::wstring keyPath_;
   std::vector<Item> items_;
   std::wstring lastRegistryError_;
@@ -122,7 +136,7 @@ class BaseList {
 // it. ProgramBaseList throws Error when there is none.
 BaseList& ProgramBaseList();
 bool HasProgramBaseList();
-void CreateProgramBaseList(Registry& registry, FileExistsFn fileExists);
+void CreateProgramBaseList(Registry& registry, FileExistsFn fileExists, TextCompare compare);
 void DestroyProgramBaseList();
 
 }  // namespace vedaris

@@ -35,9 +35,11 @@ class CopyFileSystem {
   virtual bool CopyOneFile(const std::wstring& from, const std::wstring& to) = 0;
   // True when the path itself is a symbolic link or junction.
   virtual bool IsLink(const std::wstring& path) = 0;
-  // Clears read-only and the other attributes, then deletes the file (or the file link itself).
+  // Clears read-only and the other attributes, then deletes the file; a link is deleted itself.
+  // Neither ever reaches what a link points to: where the system cannot delete a link as a link
+  // (Unix symbolic links under Wine), the link is left in place and the result is false.
   virtual bool DeleteOneFile(const std::wstring& path) = 0;
-  // Removes an empty folder, or a folder link itself.
+  // Removes an empty folder, or a folder link itself, under the same rule.
   virtual bool RemoveFolder(const std::wstring& path) = 0;
 };
 
@@ -62,8 +64,9 @@ int CopyByMask(RunLog& log, CopyFileSystem& fs, std::wstring_view source, std::w
 bool ForceFolders(CopyFileSystem& fs, std::wstring_view path);
 
 // Deletes the folder with everything in it, read-only files included; failures are not reported.
-// A symbolic link or junction inside (or the folder itself being one) is removed as a link: what
-// it points to is never touched. An empty path deletes nothing.
+// A symbolic link or junction inside (or the folder itself being one) is removed as a link, or
+// left in place where the system cannot remove it as one: what it points to is never touched.
+// An empty path deletes nothing.
 void DeleteTree(CopyFileSystem& fs, std::wstring_view folder);
 
 // ExpandTemplates(text, interactive, caption) as the copy action calls it.

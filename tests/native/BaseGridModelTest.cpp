@@ -6,6 +6,7 @@
 
 #include "bases/BaseGridModel.h"
 #include "platform/MemoryRegistry.h"
+#include "TestCollation.h"
 
 namespace vedaris {
 namespace {
@@ -19,7 +20,8 @@ GridHit Hit(int, int y) {
 
 class BaseGridModelTest : public testing::Test {
  protected:
-  BaseGridModelTest() : list(registry, [](const std::wstring&) { return true; }) {}
+  BaseGridModelTest()
+      : list(registry, [](const std::wstring&) { return true; }, testing_order::RussianOrder) {}
 
   // Registers bases given as {path, title, configuration name}, loads them and fills the grid.
   void Load(std::initializer_list<std::array<std::wstring, 3>> bases) {
@@ -81,6 +83,23 @@ TEST_F(BaseGridModelTest, BasesStandUnderTheHeadingOfTheirConfiguration) {
   const GridRow& south = grid.Rows()[RowOf(L"Юг")];
   EXPECT_EQ(south.cells[2], L"C:\\1\\");
   EXPECT_EQ(south.base, &list.Base(list.FindPath(L"C:\\1\\", -1)));
+}
+
+TEST_F(BaseGridModelTest, GroupsAndTheirBasesFollowTheOrderOfTheUsersLocale) {
+  Load({{L"C:\\1\\", L"Яблоко", L"Ёжик"},
+        {L"C:\\2\\", L"Ёлка", L"Ёжик"},
+        {L"C:\\3\\", L"_Архив", L"Ёжик"},
+        {L"C:\\4\\", L"Елка", L"Ёжик"},
+        {L"C:\\5\\", L"Женя", L"Жуки"},
+        {L"C:\\6\\", L"Север", L"Еда"},
+        {L"C:\\7\\", L"Юг", L"_Служебная"},
+        {L"C:\\8\\", L"Запад", L"Trade"},
+        {L"C:\\9\\", L"Восток", L"ёжик"}});  // the same group as Ёжик
+  EXPECT_EQ(Shape(),
+            (std::vector<std::wstring>{L"T:Наименование", L"H:_Служебная", L"B:Юг", L"H:Trade",
+                                       L"B:Запад", L"H:Еда", L"B:Север", L"H:Ёжик", L"B:_Архив",
+                                       L"B:Восток", L"B:Елка", L"B:Ёлка", L"B:Яблоко", L"H:Жуки",
+                                       L"B:Женя"}));
 }
 
 TEST_F(BaseGridModelTest, RebuildKeepsTheCurrentBase) {

@@ -8,11 +8,13 @@
 #include "bases/BaseList.h"
 #include "bases/Registration.h"
 #include "platform/MemoryRegistry.h"
+#include "TestCollation.h"
 
 namespace vedaris {
 namespace {
 
 constexpr RegistryRoot kUser = RegistryRoot::CurrentUser;
+using testing_order::RussianOrder;
 
 class ScriptedAsker : public BaseListAsker {
  public:
@@ -31,7 +33,10 @@ class ScriptedAsker : public BaseListAsker {
 
 class BaseListTest : public testing::Test {
  protected:
-  BaseListTest() : list(registry, [this](const std::wstring& path) { return files.count(path); }) {}
+  BaseListTest()
+      : list(
+            registry, [this](const std::wstring& path) { return files.count(path); },
+            RussianOrder) {}
 
   void Register(const std::wstring& path, const std::wstring& title) {
     registry.PutString(kUser, kTitlesKey, path, title);
@@ -82,6 +87,21 @@ TEST_F(BaseListTest, LoadingListsEveryValueSortedByTitle) {
   // A value that is not a string is listed and never rewritten.
   EXPECT_EQ(Stored(L"C:\\Binary\\"), std::nullopt);
   EXPECT_EQ(registry.ValueNamesOf(kUser, kTitlesKey).size(), 5u);
+}
+
+TEST_F(BaseListTest, TitlesFollowTheOrderOfTheUsersLocale) {
+  const wchar_t* titles[] = {L"Яблоко", L"Ёлка", L"женя", L"Елка", L"_Архив", L"banana",
+                             L"Apple",  L"1С",   L"ель",  L"Ёж",   L"еж"};
+  int n = 0;
+  for (const wchar_t* title : titles) Register(L"C:\\" + std::to_wstring(++n) + L"\\", title);
+  list.LoadBaseList();
+  EXPECT_EQ(Titles(), (std::vector<std::wstring>{L"_Архив", L"1С", L"Apple", L"banana", L"еж",
+                                                 L"Ёж", L"Елка", L"Ёлка", L"ель", L"женя",
+                                                 L"Яблоко"}));
+  // A base registered later takes its place by the same order.
+  ASSERT_EQ(list.AddBase(L"ёлка", L"C:\\New\\"), SaveResult::Saved);
+  EXPECT_EQ(list.Title(7), L"Ёлка");  // equal but for the case: the one already there first
+  EXPECT_EQ(list.Title(8), L"ёлка");
 }
 
 TEST_F(BaseListTest, LookupsIgnoreLetterCase) {
@@ -192,7 +212,7 @@ TEST_F(BaseListTest, ChangeRewritesTheRightValues) {
   };
   for (const ChangeCase& c : cases) {
     MemoryRegistry registry;
-    BaseList list(registry, [](const std::wstring&) { return false; });
+    BaseList list(registry, [](const std::wstring&) { return false; }, RussianOrder);
     registry.PutString(kUser, kTitlesKey, L"C:\\a\\", L"Старая");
     list.LoadBaseList();
     RBase& base = list.Base(0);
@@ -273,7 +293,7 @@ TEST(Registration, EntriesAreCheckedAgainstTheOtherBases) {
   MemoryRegistry registry;
   registry.PutString(RegistryRoot::CurrentUser, kTitlesKey, L"C:\\Shop\\", L"Магазин");
   registry.PutString(RegistryRoot::CurrentUser, kTitlesKey, L"D:\\Stock\\", L"Склад");
-  BaseList list(registry, [](const std::wstring&) { return false; });
+  BaseList list(registry, [](const std::wstring&) { return false; }, RussianOrder);
   list.LoadBaseList();
   const int shop = list.FindPath(L"C:\\Shop\\", -1);
   const struct {

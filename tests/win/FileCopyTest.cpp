@@ -68,14 +68,19 @@ bool MakeJunction(const std::wstring& link, const std::wstring& target) {
   return made;
 }
 
-// A folder link by whichever means the system allows; false when it allows none.
-bool MakeFolderLink(const std::wstring& link, const std::wstring& target) {
-  if (CreateSymbolicLinkW(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY | 0x2)) {
-    return true;
-  }
-  return MakeJunction(link, target);
+bool UnderWine() {
+  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
 }
 
+// Where tests/win/unix-links.sh makes its Unix symbolic links before the suite runs.
+constexpr wchar_t kUnixLinks[] = L"C:\\vedaris-unix-links\\";
+
+// A link of the tree and what it reaches while it stands.
+struct LinkCase {
+  std::wstring link;
+  std::wstring reached;  // a file read through the link, or a folder seen through it
+  std::string text;      // the file's text; empty for a folder
+};
 class WinFileCopy : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -159,33 +164,77 @@ TEST_F(WinFileCopy, ReadOnlyTargetFileFailsAloneAndHiddenFilesAreCopied) {
   EXPECT_EQ(ReadText(dst + L"hidden.txt"), "h");
 }
 
-TEST_F(WinFileCopy, DeleteTreeRemovesReadOnlyFilesAndLinksButNeverWhatTheyPointTo) {
-  const std::wstring keep = root + L"keep\\";
-  ASSERT_TRUE(ForceFolders(fs, keep));
-  WriteText(keep + L"precious.txt", "p");
+TEST_F(WinFileCopy, DeleteTreeRemovesReadOnlyHiddenAndSystemFiles) {
   const std::wstring tree = root + L"tree\\";
   ASSERT_TRUE(ForceFolders(fs, tree + L"sub\\"));
   WriteText(tree + L"sub\\ro.txt", "r");
   SetFileAttributesW((tree + L"sub\\ro.txt").c_str(),
                      FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+  WriteText(tree + L"plain.txt", "p");
   DeleteTree(fs, tree + L"sub");
   EXPECT_FALSE(Exists(tree + L"sub"));
-
-  ASSERT_TRUE(ForceFolders(fs, tree + L"sub\\"));
-  const std::wstring link = tree + L"sub\\link";
-  if (!MakeFolderLink(link, root + L"keep") || !Exists(link + L"\\precious.txt") ||
-      !fs.IsLink(link)) {
-    GTEST_SKIP() << "this system makes no folder links";
-  }
+  EXPECT_TRUE(Exists(tree + L"plain.txt"));
   DeleteTree(fs, tree);
   EXPECT_FALSE(Exists(tree));
-  EXPECT_EQ(ReadText(keep + L"precious.txt"), "p");
+}
 
-  // The folder to delete being a link itself.
-  ASSERT_TRUE(MakeFolderLink(root + L"toplink", root + L"keep"));
-  DeleteTree(fs, root + L"toplink\\");
-  EXPECT_FALSE(Exists(root + L"toplink"));
-  EXPECT_EQ(ReadText(keep + L"precious.txt"), "p");
+// Links to a folder, to an empty folder and to a file inside the tree, and the folder to delete
+// being a link itself. Under Wine they are Unix symbolic links made by tests/win/unix-links.sh
+// (Wine shows them as a reparse point, or as a plain file, and deleting through them would
+// delete what they point to); on Windows a junction per folder and a symbolic link to the file.
+TEST_F(WinFileCopy, DeleteTreeRemovesOrLeavesLinksButNeverTouchesWhatTheyPointTo) {
+  std::wstring base = kUnixLinks;
+  if (UnderWine()) {
+    ASSERT_TRUE(Exists(base + L"tree\\file-link") && Exists(base + L"toplink"))
+        << "no Unix links in " << base.c_str()
+        << ": tests/win/unix-links.sh makes them, CTest runs it before the Windows tests";
+  } else {
+    base = root + L"links\\";
+    ASSERT_TRUE(ForceFolders(fs, base + L"keep\\"));
+    ASSERT_TRUE(ForceFolders(fs, base + L"keep-empty\\"));
+    ASSERT_TRUE(ForceFolders(fs, base + L"tree\\sub\\"));
+    WriteText(base + L"keep\\precious.txt", "p");
+    WriteText(base + L"keep.txt", "k");
+    SetFileAttributesW((base + L"keep.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+    WriteText(base + L"tree\\plain.txt", "x");
+    WriteText(base + L"tree\\sub\\deep.txt", "d");
+    ASSERT_TRUE(MakeJunction(base + L"tree\\sub\\folder-link", base + L"keep"));
+    ASSERT_TRUE(MakeJunction(base + L"tree\\sub\\empty-link", base + L"keep-empty"));
+    ASSERT_TRUE(MakeJunction(base + L"toplink", base + L"keep"));
+    ASSERT_TRUE(CreateSymbolicLinkW((base + L"tree\\file-link").c_str(),
+                                    (base + L"keep.txt").c_str(),
+                                    SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
+        << "symbolic links need the developer mode or the right to make them";
+  }
+  const LinkCase links[] = {
+      {base + L"tree\\file-link", base + L"tree\\file-link", "k"},
+      {base + L"tree\\sub\\folder-link", base + L"tree\\sub\\folder-link\\precious.txt", "p"},
+      {base + L"tree\\sub\\empty-link", base + L"tree\\sub\\empty-link", ""},
+      {base + L"toplink", base + L"toplink\\precious.txt", "p"},
+  };
+  for (const LinkCase& c : links) ASSERT_TRUE(fs.IsLink(c.link)) << c.link.c_str();
+  EXPECT_FALSE(fs.IsLink(base + L"keep.txt"));
+  EXPECT_FALSE(fs.IsLink(base + L"keep"));
+
+  DeleteTree(fs, base + L"tree");
+  DeleteTree(fs, base + L"toplink\\");
+
+  EXPECT_FALSE(Exists(base + L"tree\\plain.txt"));
+  EXPECT_FALSE(Exists(base + L"tree\\sub\\deep.txt"));
+  for (const LinkCase& c : links) {
+    // Gone, or still a link to what it pointed to.
+    if (!Exists(c.link)) continue;
+    if (c.text.empty()) {
+      EXPECT_TRUE(Exists(c.reached)) << c.link.c_str();
+    } else {
+      EXPECT_EQ(ReadText(c.reached), c.text) << c.link.c_str();
+    }
+  }
+  EXPECT_EQ(ReadText(base + L"keep\\precious.txt"), "p");
+  EXPECT_TRUE(Exists(base + L"keep-empty"));
+  EXPECT_EQ(ReadText(base + L"keep.txt"), "k");
+  const DWORD attributes = GetFileAttributesW((base + L"keep.txt").c_str());
+  EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY));
 }
 
 // A benchmark, run by hand: the copy action against the system's xcopy on 10,000 small files.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bases/BaseList.h"
+#include "platform/win/Collation.h"
 #include "platform/win/Registry.h"
 
 namespace vedaris {
@@ -95,7 +96,7 @@ TEST_F(RegistryTest, KeysValuesAndErrors) {
 
 TEST_F(RegistryTest, BaseListFollowsTheRealKey) {
   auto noFile = [](const std::wstring&) { return false; };
-  BaseList list(registry, noFile, kTitles);
+  BaseList list(registry, noFile, CompareUserLocale, kTitles);
   list.LoadBaseList();  // the missing key is created
   EXPECT_TRUE(list.Empty());
   EXPECT_NE(registry.OpenKey(RegistryRoot::CurrentUser, kTitles, KeyAccess::Read), nullptr);
@@ -128,8 +129,7 @@ TEST_F(RegistryTest, DeletingAnAlreadyRemovedValueReportsTheFailure) {
     std::wstring shown;
   } asker;
   RawSetString(kTitles, L"C:\\Bases\\Shop\\", L"Магазин");
-  BaseList list(
-      registry, [](const std::wstring&) { return false; }, kTitles);
+  BaseList list(registry, [](const std::wstring&) { return false; }, CompareUserLocale, kTitles);
   list.LoadBaseList();
   ASSERT_EQ(list.Count(), 1);
   RawDelete(kTitles, L"C:\\Bases\\Shop\\");

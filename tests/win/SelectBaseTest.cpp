@@ -151,6 +151,18 @@ TEST_F(SelectBaseTest, ShowingRefreshesTheListAndKeepsTheCurrentBase) {
   form_->Hide();
 }
 
+TEST_F(SelectBaseTest, TitlesStandInTheOrderOfTheUsersLocale) {
+  Register(L"Ёлка", L"Ёлка");
+  Register(L"Яблоко", L"Яблоко");
+  Register(L"Архив", L"_Архив");
+  Register(L"Елка", L"Елка");
+  form_->Show();
+  EXPECT_EQ(FirstCells(), (std::vector<std::wstring>{L"Наименование", L"_Архив", L"Елка", L"Ёлка",
+                                                     L"Магазин", L"Нет файла", L"Пустая", L"Склад",
+                                                     L"Филиал", L"Яблоко"}));
+  form_->Hide();
+}
+
 }  // namespace
 }  // namespace vedaris
 

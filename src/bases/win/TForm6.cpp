@@ -9,6 +9,7 @@
 #include "bases/StartOneC.h"
 #include "bases/win/BaseImages.h"
 #include "bases/win/TForm7.h"
+#include "platform/win/Collation.h"
 #include "platform/win/FileStream.h"
 #include "platform/win/ProcessLauncher.h"
 #include "templates/Expander.h"
@@ -203,7 +204,7 @@ TForm6::TForm6(ui::Form* owner, Registry& registry)
   onShow = [this] { FormShow(); };
   onCloseQuery = [this] { return !reading_; };
 
-  CreateProgramBaseList(registry, FileExists);
+  CreateProgramBaseList(registry, FileExists, CompareUserLocale);
   list_ = &ProgramBaseList();
   // A timer's message comes after every paint the queue holds.
   loadTimer_.onTimer = [this] { LoadBases(); };

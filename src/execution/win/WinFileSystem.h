@@ -5,7 +5,8 @@
 namespace vedaris {
 
 // The file copy operations on the Windows file system: one FindFirstFileExW search per folder
-// and mask, one CopyFileW per file.
+// and mask, one CopyFileW per file. A link is told by its attributes and, for the Unix symbolic
+// links that Wine shows as plain files and folders, by where opening it leads.
 class WinFileSystem : public CopyFileSystem {
  public:
   bool FolderExists(const std::wstring& path) override;
