@@ -83,7 +83,7 @@ std::wstring CarryNewConfiguration(std::wstring_view text, std::wstring_view new
     }
     const bool bare = piece.text.find(L'|') == std::wstring_view::npos;
     const std::wstring upper = UpperCase(piece.text);
-    if (bare && (upper == L"БАЗА" || upper == L"БАЗЫ")) {
+    if (bare && (upper == L"БАЗА" || upper == L"БАЗЫ" || upper == L"ВСЕБАЗЫ")) {
       result += L'%';
       result += piece.text;
       result += L'|';
@@ -101,7 +101,8 @@ std::wstring CarryNewConfiguration(std::wstring_view text, std::wstring_view new
 bool NamesOnePath(std::wstring_view text) {
   for (const Piece& piece : CutTemplates(text)) {
     if (piece.isTemplate) {
-      if (NameOf(piece) == L"%БАЗЫ%") return false;
+      const std::wstring name = NameOf(piece);
+      if (name == L"%БАЗЫ%" || name == L"%ВСЕБАЗЫ%") return false;
       continue;
     }
     for (wchar_t c : piece.text) {

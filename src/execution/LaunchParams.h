@@ -19,16 +19,17 @@ enum class OneCMode { User = 0, Configurator = 1, Monitor = 2 };
 std::wstring OneCParameters(OneCMode mode, std::wstring_view basePath, std::wstring_view user,
                             std::wstring_view password);
 
-// Rewrites every %БАЗА% and %БАЗЫ% template of `text` (any letter case) to %БАЗА|cfg% and
-// %БАЗЫ|cfg%, so that the selection window shows the configuration about to be loaded. Only whole
-// templates are rewritten: the "%" that ends one template never starts another, and a template
-// already written with arguments stays as it is. An unclosed %БАЗА at the end is closed.
+// Rewrites every %БАЗА%, %БАЗЫ% and %ВСЕБАЗЫ% template of `text` (any letter case) to
+// %БАЗА|cfg%, %БАЗЫ|cfg% and %ВСЕБАЗЫ|cfg%: the selection window shows the configuration about to
+// be loaded, and all bases become all bases of that configuration. Only whole templates are
+// rewritten: the "%" that ends one template never starts another, and a template already written
+// with arguments stays as it is. An unclosed %БАЗА at the end is closed.
 std::wstring CarryNewConfiguration(std::wstring_view text, std::wstring_view newConfiguration);
 
-// True when the unexpanded `text` can only name one path: it holds no %БАЗЫ% template, and its
-// text outside the templates holds no comma, double quote, blank or control character. Then the
-// expansion is one path even when a template (%БАЗА%, %ПУТЬ%, %ФАЙЛ%, %PFILES%, ...) put blanks
-// or commas into it.
+// True when the unexpanded `text` can only name one path: it holds no %БАЗЫ% or %ВСЕБАЗЫ%
+// template (each gives a comma list), and its text outside the templates holds no comma, double
+// quote, blank or control character. Then the expansion is one path even when a template (%БАЗА%,
+// %ПУТЬ%, %ФАЙЛ%, %PFILES%, ...) put blanks or commas into it.
 bool NamesOnePath(std::wstring_view text);
 
 // The list of paths that `text` expanded to (`expanded`, not empty): the whole expansion as one

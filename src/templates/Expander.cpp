@@ -5,6 +5,7 @@
 
 #include "bases/CfgReader.h"
 #include "core/CommaList.h"
+#include "core/Error.h"
 #include "core/Text.h"
 
 namespace vedaris {
@@ -17,6 +18,8 @@ constexpr std::wstring_view kBaseWindowTitle = L"Выбор базы";
 constexpr std::wstring_view kBasesWindowTitle = L"Выбор нескольких баз";
 constexpr std::wstring_view kCancelCaption = L"Отмена";
 constexpr std::wstring_view kProgramFilesFolder = L"PROGRAM FILES";
+// A base's configuration file: its directory (registered with its final "\") and this name.
+constexpr std::wstring_view kConfigurationFileName = L"1cv7.md";
 
 // The clock's fields as fixed-width decimal digits.
 std::wstring Digits(int value, int width) {
@@ -84,10 +87,10 @@ std::wstring Expander::ExpandTemplate(std::wstring_view token, bool interactive,
     if (name == kBaseTemplate) return ChooseBase(caption, args);
     return ChooseBases(caption, args);
   }
-  return ValueTemplate(name);
+  return ValueTemplate(name, args);
 }
 
-std::wstring Expander::ValueTemplate(const std::wstring& name) {
+std::wstring Expander::ValueTemplate(const std::wstring& name, const std::wstring& args) {
   if (name == kDateTemplate || name == kTimeTemplate) {
     if (!services_.clock) return {};
     const LocalDateTime now = services_.clock->Now();
@@ -105,6 +108,7 @@ std::wstring Expander::ValueTemplate(const std::wstring& name) {
     }
     return {};
   }
+  if (name == kAllBasesTemplate) return AllBases(args);
   if (name == kOneCPathTemplate) {
     if (!services_.system) return {};
     return services_.system->OneCExecutable().value_or(std::wstring());
@@ -127,6 +131,37 @@ std::wstring Expander::ValueTemplate(const std::wstring& name) {
     return folder;
   }
   return {};
+}
+
+std::wstring Expander::ConfigurationNameOf(const std::wstring& file) {
+  if (!services_.configurations) return {};
+  try {
+    return UpperCase(services_.configurations->ReadCfgInfo(file).name);
+  } catch (const FileError&) {
+    // A file that cannot be read matches nothing: the template never stops a run without a
+    // person, and the caller reports the bases it did not get.
+    return {};
+  }
+}
+
+std::wstring Expander::AllBases(const std::wstring& cfgFile) {
+  if (!services_.bases) return {};
+  std::wstring wanted;
+  if (!cfgFile.empty()) {
+    wanted = ConfigurationNameOf(cfgFile);
+    if (wanted.empty()) return {};
+  }
+  std::vector<std::wstring> paths;
+  for (const RegisteredBase& base : services_.bases->Bases()) {
+    if (base.path.empty()) continue;  // a value of the key without a name is no base
+    // A base without its 1cv7.md reads as no name, which no filter wants.
+    if (!wanted.empty() &&
+        ConfigurationNameOf(base.path + std::wstring(kConfigurationFileName)) != wanted)
+      continue;
+    paths.push_back(base.path);
+  }
+  if (paths.empty()) return {};
+  return WriteCommaList(paths);
 }
 
 std::wstring Expander::SystemValue(SystemValueKind kind) {

@@ -25,6 +25,9 @@ inline constexpr std::wstring_view kProgramFilesTemplate = L"%PFILES%";
 inline constexpr std::wstring_view kUserTemplate = L"%USER%";
 inline constexpr std::wstring_view kComputerTemplate = L"%COMP%";
 inline constexpr std::wstring_view kCurrentTemplate = L"%CURRENT%";
+// Every registered base, without a dialog, as a comma list in the base list's order. ARGS: a
+// configuration file; then only the bases whose own 1cv7.md names the same configuration.
+inline constexpr std::wstring_view kAllBasesTemplate = L"%ВСЕБАЗЫ%";
 
 // What the expander remembers from program start to program end. The four dialog memories change
 // only when the user confirms the dialog; the current base is set by the executor alone.
@@ -56,7 +59,11 @@ class Expander {
   std::wstring ExpandTemplate(std::wstring_view token, bool interactive, std::wstring_view caption);
 
  private:
-  std::wstring ValueTemplate(const std::wstring& name);
+  std::wstring ValueTemplate(const std::wstring& name, const std::wstring& args);
+  std::wstring AllBases(const std::wstring& cfgFile);
+  // The configuration name a file holds, upper-cased; "" when the file is missing, unreadable or
+  // names none.
+  std::wstring ConfigurationNameOf(const std::wstring& file);
   std::wstring SystemValue(SystemValueKind kind);
   std::wstring ChooseFolder(std::wstring_view caption);
   std::wstring ChooseFile(std::wstring_view caption, const std::wstring& filter);

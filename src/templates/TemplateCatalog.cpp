@@ -1,5 +1,8 @@
 #include "templates/TemplateCatalog.h"
 
+#include <vector>
+
+#include "core/CommaList.h"
 #include "templates/Expander.h"
 #include "templates/FilterModel.h"
 
@@ -51,10 +54,34 @@ constexpr TemplateItem kItems[kTemplateItemCount] = {
      L"Выводится диалог выбора файла. Можно указать маски файлов например:\r\r"
      L"%ФАЙЛ|Text|*.txt|Все|*.*%",
      false},
+    {L"Все зарегистрированные базы", kAllBasesTemplate,
+     L"Возвращает через запятую пути всех баз 1С из реестра, без диалога. С файлом "
+     L"конфигурации — только базы этой конфигурации, например:\r\r"
+     L"%ВСЕБАЗЫ|D:\\Обновления\\1cv7.md%",
+     true},
 };
 
 bool InList(int item) {
   return item >= 0 && item < kTemplateItemCount;
+}
+
+// The example of all bases is the list itself; the description's box holds about four lines of
+// it, so a longer list shows its first whole bases and "…".
+constexpr std::size_t kLongestListExample = 100;
+
+std::wstring ShortList(const std::wstring& list) {
+  if (list.size() <= kLongestListExample) return list;
+  const std::vector<std::wstring> items = ReadCommaList(list);
+  std::vector<std::wstring> shown;
+  std::wstring text;
+  for (const std::wstring& item : items) {
+    shown.push_back(item);
+    const std::wstring longer = WriteCommaList(shown);
+    if (longer.size() > kLongestListExample) break;
+    text = longer;
+  }
+  if (text.empty()) return list.substr(0, kLongestListExample) + L"…";
+  return text + L",…";
 }
 
 }  // namespace
@@ -71,7 +98,8 @@ std::wstring TemplateItemDescription(int item, Expander& expander) {
     // The program folder's example is the %CURRENT% value itself: the executable's folder
     // without a trailing "\".
     description += L"\r\rПример:\r\r";
-    description += expander.ExpandTemplate(entry.templateText, false, L"");
+    const std::wstring example = expander.ExpandTemplate(entry.templateText, false, L"");
+    description += item == kAllBasesItem ? ShortList(example) : example;
   }
   return description;
 }

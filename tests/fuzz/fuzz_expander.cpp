@@ -1,8 +1,9 @@
 // The template expander over scripted services: every clock reading, system value, dialog answer,
-// base list and selection window answer comes from the input. The expander never asks a dialog in
-// a non-interactive expansion, opens at most one dialog per template, changes its memory only on a
-// confirmed dialog, leaves a text without templates as it is, and its result is never longer than
-// the text with every template replaced by the longest answer it could have been given.
+// base list, configuration file and selection window answer comes from the input. The expander
+// never asks a dialog in a non-interactive expansion, nor throws there, opens at most one dialog
+// per template, changes its memory only on a confirmed dialog, leaves a text without templates as
+// it is, and its result is never longer than the text with every template replaced by the longest
+// answer it could have been given (%БАЗЫ% and %ВСЕБАЗЫ% give at most the list of all bases).
 
 #include <algorithm>
 #include <vector>
@@ -195,7 +196,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     try {
       result = expander.ExpandTemplates(text, interactive, caption);
     } catch (const FileError&) {
-      continue;  // an update configuration that cannot be read: the caller reports it
+      // An update configuration that cannot be read stops a base dialog, and only a dialog:
+      // without a person nothing throws (%ВСЕБАЗЫ| takes an unreadable file as no match).
+      FUZZ_CHECK(interactive);
+      continue;
     }
     const int shown = script.dialogs - dialogsBefore;
     if (!interactive) FUZZ_CHECK(shown == 0);

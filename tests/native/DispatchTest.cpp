@@ -457,6 +457,22 @@ TEST_F(ConfiguratorRunTest, BaseFolderWithAQuoteIsNeverStartedInAnyMode) {
   }
 }
 
+// "Load this configuration into all bases of its configuration" is one action: all bases are
+// asked for with the new configuration, and every one of them is started.
+TEST_F(ConfiguratorRunTest, AllBasesAreAskedForWithTheNewConfiguration) {
+  world.titles[L"C:\\Base 1\\"] = L"С пробелом";
+  world.files.insert(L"C:\\Base 1\\1cv7.md");
+  world.expansions[L"%ВСЕБАЗЫ|D:\\New\\1cv7.md%"] = L"\"C:\\Base 1\\\",C:\\B3\\";
+  Run(Action({L"ПутьДоКонфигурации=%ВСЕБАЗЫ%", L"РежимСохранения=0", L"Пользователь="}));
+  EXPECT_EQ(world.expanded, (std::vector<FakeServices::Expansion>{
+                                {L"%ПУТЬ%", true, kNewCfgCaption},
+                                {L"%ВСЕБАЗЫ|D:\\New\\1cv7.md%", true, kBaseCaption},
+                            }));
+  EXPECT_EQ(world.commandLines, (std::vector<std::wstring>{L" config /d\"C:\\Base 1\\\"",
+                                                           L" config /d\"C:\\B3\\\""}));
+  EXPECT_EQ(control.State(), RunState::Running);
+}
+
 TEST_F(ConfiguratorRunTest, NoBackupAndNoUpdateAskForNeitherFile) {
   world.expansions[L"%БАЗЫ|%"] = L"C:\\B1\\";
   Run(Action({L"РежимОбъединения=0", L"РежимСохранения=", L"Пользователь="}));
@@ -681,6 +697,7 @@ TEST(ChosenBases, ListsAreReadAsCommaListsAndEmptyItemsNameNoBase) {
   const Case cases[] = {
       {L"%БАЗЫ%", L"\"C:\\Base 1\\\",C:\\B2\\", {L"C:\\Base 1\\", L"C:\\B2\\"}},
       {L"%БАЗА%", L"C:\\Base 1\\", {L"C:\\Base 1\\"}},
+      {L"%ВСЕБАЗЫ%", L"\"C:\\Base 1\\\",C:\\B2\\", {L"C:\\Base 1\\", L"C:\\B2\\"}},
       {L"C:\\B1\\,,C:\\B2\\,", L"C:\\B1\\,,C:\\B2\\,", {L"C:\\B1\\", L"C:\\B2\\"}},
       {L"\"\"", L"\"\"", {}},
   };

@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "bases/BaseList.h"
 #include "core/Error.h"
+#include "platform/MemoryFiles.h"
 #include "platform/MemoryRegistry.h"
 #include "templates/OneCPath.h"
+#include "tools/fixtures/MdFixture.h"
 
 namespace vedaris {
 namespace {
@@ -491,10 +494,56 @@ TEST_F(ExpanderTest, ArchiveNameIsResolvedOnceAndNamedPerBase) {
   EXPECT_EQ(dialogs.folderCalls.size(), 1u);
 }
 
+TEST_F(ExpanderTest, AllBasesListsEveryRegisteredBaseWithoutADialog) {
+  const std::wstring all = L"\"C:\\Base 1\\\",D:\\B2\\,E:\\Склад\\";
+  for (bool interactive : {true, false}) {
+    EXPECT_EQ(Expand(L"%ВСЕБАЗЫ%", interactive), all);
+    EXPECT_EQ(Expand(L"%всебазы|%", interactive), all);  // as the executor writes it without cfg
+    EXPECT_EQ(Expand(L"X%ВсеБазы%Y", interactive), L"X" + all + L"Y");
+  }
+  EXPECT_EQ(window.shows, 0);
+  EXPECT_EQ(memory.lastBases, L"");
+  EXPECT_FALSE(window.marks[1]);
+
+  bases.list.push_back({L"", L"Значение без имени"});
+  EXPECT_EQ(Expand(L"%ВСЕБАЗЫ%"), all);
+  bases.list.clear();
+  EXPECT_EQ(Expand(L"%ВСЕБАЗЫ%"), L"");  // nothing registered: nothing found
+  EXPECT_EQ(Expand(L"%ВСЕБАЗЫ%x"), L"");
+}
+
+TEST_F(ExpanderTest, AllBasesWithAConfigurationFileKeepsTheBasesOfThatConfiguration) {
+  bases.list.push_back({L"F:\\Нет\\", L"Без файла"});
+  configurations.files = {
+      {L"C:\\New\\1cv7.md", {L"Торговля", L"4.12"}},
+      {L"C:\\Base 1\\1cv7.md", {L"ТОРГОВЛЯ", L"4.11"}},
+      {L"D:\\B2\\1cv7.md", {L"Зарплата", L"1.0"}},
+      {L"E:\\Склад\\1cv7.md", {L"торговля", L"5.0"}},
+      {L"C:\\Empty\\1cv7.md", {L"", L""}},
+  };
+  configurations.unreadable = L"C:\\Locked\\1cv7.md";
+  const ValueCase cases[] = {
+      {L"%ВСЕБАЗЫ|C:\\New\\1cv7.md%", L"\"C:\\Base 1\\\",E:\\Склад\\"},
+      {L"%ВСЕБАЗЫ|D:\\B2\\1cv7.md%", L"D:\\B2\\"},
+      // A filter that names no configuration matches nothing, not the bases without a file.
+      {L"%ВСЕБАЗЫ|C:\\Missing\\1cv7.md%", L""},
+      {L"%ВСЕБАЗЫ|C:\\Empty\\1cv7.md%", L""},
+      {L"%ВСЕБАЗЫ|C:\\Locked\\1cv7.md%", L""},
+  };
+  for (const ValueCase& c : cases) {
+    EXPECT_EQ(Expand(c.text, false), c.expected) << testing::PrintToString(c.text);
+  }
+  // A base whose own file cannot be read is not taken; the others are.
+  configurations.unreadable = L"E:\\Склад\\1cv7.md";
+  EXPECT_EQ(Expand(L"%ВСЕБАЗЫ|C:\\New\\1cv7.md%"), L"\"C:\\Base 1\\\"");
+  EXPECT_EQ(window.shows, 0);
+}
+
 TEST_F(ExpanderTest, MissingServicesGiveNothingInsteadOfFailing) {
   services = ExpanderServices();
-  for (const wchar_t* text : {L"%ДАТА%", L"%ВРЕМЯ%", L"%TEMP%", L"%PFILES%", L"%CURRENT%",
-                              L"%ПУТЬ1С%", L"%ПУТЬ%", L"%ФАЙЛ%", L"%БАЗА%", L"%БАЗЫ%"}) {
+  for (const wchar_t* text :
+       {L"%ДАТА%", L"%ВРЕМЯ%", L"%TEMP%", L"%PFILES%", L"%CURRENT%", L"%ПУТЬ1С%", L"%ПУТЬ%",
+        L"%ФАЙЛ%", L"%БАЗА%", L"%БАЗЫ%", L"%ВСЕБАЗЫ%"}) {
     EXPECT_EQ(Expand(text), L"") << testing::PrintToString(text);
   }
   memory.currentBase = kBase1;
@@ -567,6 +616,67 @@ TEST(FindOneCExecutableTest, TakesTheFirstSubkeyNamedForOneC) {
     registry.PutNonString(RegistryRoot::LocalMachine, root + L"\\1С:Предприятие", L"1CPath");
     EXPECT_EQ(FindOneCExecutable(registry), std::nullopt);
   }
+}
+
+// The registered bases as the program holds them: the base list over the registry, and each
+// configuration read from its 1cv7.md by the reader itself.
+TEST(AllBasesTemplateTest, FollowsTheBaseListAndTheMdFilesOfTheBases) {
+  MemoryRegistry registry;
+  MemoryFiles files;
+  auto md = [](const wchar_t* name, const wchar_t* release) {
+    fixtures::MdFile file;
+    file.cfgName = name;
+    file.release = release;
+    return fixtures::MdImage(file).Bytes();
+  };
+  files.Put(L"C:\\Cfg\\1cv7.md", md(L"Торговля", L"4.12"));
+  files.Put(L"D:\\Гамма\\1cv7.md", md(L"Торговля", L"4.11"));
+  files.Put(L"D:\\Альфа\\1cv7.md", md(L"Торговля", L"4.10"));
+  files.Put(L"D:\\Бета\\1cv7.md", md(L"Зарплата", L"2.0"));
+  // Registered in another order than the list's, and one base without its file.
+  for (const auto& [path, title] :
+       {std::pair{L"D:\\Гамма\\", L"Гамма"}, std::pair{L"D:\\Альфа\\", L"Альфа"},
+        std::pair{L"D:\\Дельта\\", L"Дельта"}, std::pair{L"D:\\Бета\\", L"Бета"}})
+    registry.PutString(RegistryRoot::CurrentUser, kTitlesKey, path, title);
+  BaseList list(registry, [&](const std::wstring& path) { return files.Exists(path); });
+  list.LoadBaseList();
+
+  class ListBases : public RegisteredBases {
+   public:
+    explicit ListBases(const BaseList& list) : list_(list) {}
+    std::vector<RegisteredBase> Bases() override {
+      std::vector<RegisteredBase> bases;
+      for (int i = 0; i < list_.Count(); ++i) bases.push_back({list_.Base(i).Path, list_.Title(i)});
+      return bases;
+    }
+
+   private:
+    const BaseList& list_;
+  } registered(list);
+  class FileConfigurations : public ConfigurationReader {
+   public:
+    explicit FileConfigurations(MemoryFiles& files) : files_(files) {}
+    CfgInfo ReadCfgInfo(const std::wstring& file) override {
+      return vedaris::ReadCfgInfo(file, [this](const std::wstring& path) {
+        std::unique_ptr<ByteStream> stream;
+        if (files_.Exists(path)) stream = std::make_unique<MemoryByteStream>(files_.ReadAll(path));
+        return stream;
+      });
+    }
+
+   private:
+    MemoryFiles& files_;
+  } configurations(files);
+
+  ExpanderServices services;
+  services.bases = &registered;
+  services.configurations = &configurations;
+  TemplateMemory memory;
+  Expander expander(memory, services);
+  EXPECT_EQ(expander.ExpandTemplates(L"%ВСЕБАЗЫ%", false, L""),
+            L"D:\\Альфа\\,D:\\Бета\\,D:\\Гамма\\,D:\\Дельта\\");
+  EXPECT_EQ(expander.ExpandTemplates(L"%ВСЕБАЗЫ|C:\\Cfg\\1cv7.md%", false, L""),
+            L"D:\\Альфа\\,D:\\Гамма\\");
 }
 
 }  // namespace

@@ -38,6 +38,10 @@ TEST(LaunchParams, NewConfigurationIsCarriedIntoWholeBaseTemplatesOnly) {
       {L"%база%", L"%база|C:\\New cfg\\1cv7.md%"},
       {L"X%БАЗА%,%Базы%Y", L"X%БАЗА|C:\\New cfg\\1cv7.md%,%Базы|C:\\New cfg\\1cv7.md%Y"},
       {L"%БАЗА|D:\\Other\\1cv7.md%", L"%БАЗА|D:\\Other\\1cv7.md%"},
+      // All bases become all bases of the configuration about to be loaded.
+      {L"%ВСЕБАЗЫ%", L"%ВСЕБАЗЫ|C:\\New cfg\\1cv7.md%"},
+      {L"%всеБазы%", L"%всеБазы|C:\\New cfg\\1cv7.md%"},
+      {L"%ВСЕБАЗЫ|D:\\Other\\1cv7.md%", L"%ВСЕБАЗЫ|D:\\Other\\1cv7.md%"},
       {L"%ДАТА%БАЗА%", L"%ДАТА%БАЗА%"},  // the "%" that ends %ДАТА% starts no %БАЗА%
       {L"D:\\Base\\", L"D:\\Base\\"},
       {L"abc%БАЗА", L"abc%БАЗА|C:\\New cfg\\1cv7.md%"},
@@ -63,6 +67,8 @@ TEST(LaunchParams, PathListKeepsOneChosenPathWholeAndReadsRealListsAsCommaLists)
       {L"D:\\A\\", L"D:\\A\\", {L"D:\\A\\"}},
       {L"%БАЗЫ%", L"\"C:\\Base 1\\\",D:\\B2\\", {L"C:\\Base 1\\", L"D:\\B2\\"}},
       {L"%базы|%", L"D:\\B2\\", {L"D:\\B2\\"}},
+      {L"%ВСЕБАЗЫ%", L"\"C:\\Base 1\\\",D:\\B2\\", {L"C:\\Base 1\\", L"D:\\B2\\"}},
+      {L"%всебазы|C:\\New\\1cv7.md%", L"\"C:\\Base 1\\\"", {L"C:\\Base 1\\"}},
       {L"D:\\A\\,D:\\B\\", L"D:\\A\\,D:\\B\\", {L"D:\\A\\", L"D:\\B\\"}},
       {L"\"D:\\A B\\\"", L"\"D:\\A B\\\"", {L"D:\\A B\\"}},
       // A real list stays a comma list, with what that means for a blank inside a value.

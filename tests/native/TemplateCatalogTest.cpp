@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "templates/Expander.h"
 
@@ -65,19 +66,23 @@ class TemplateCatalogTest : public ::testing::Test {
 TEST_F(TemplateCatalogTest, ItemsInsertTheirTemplates) {
   const wchar_t* const expected[] = {L"%ПУТЬ%",   L"%БАЗА%",   L"%БАЗЫ%", L"%ИМЯ%",    L"%ДАТА%",
                                      L"%ВРЕМЯ%",  L"%ПУТЬ1С%", L"%TEMP%", L"%SYSTEM%", L"%WINDOWS%",
-                                     L"%PFILES%", L"%USER%",   L"%COMP%", L"%CURRENT%"};
+                                     L"%PFILES%", L"%USER%",   L"%COMP%", L"%CURRENT%",
+                                     nullptr,     L"%ВСЕБАЗЫ%"};
   int editorRuns = 0;
   const FilterEditorRun editor = [&](const std::wstring&) {
     ++editorRuns;
     return std::optional<std::wstring>(L"x|*.x");
   };
-  for (int item = 0; item < 14; ++item) EXPECT_EQ(TemplateForItem(item, editor), expected[item]);
+  for (int item = 0; item < kTemplateItemCount; ++item) {
+    if (item != kFileDialogItem) EXPECT_EQ(TemplateForItem(item, editor), expected[item]);
+  }
   EXPECT_EQ(editorRuns, 0);
   EXPECT_EQ(TemplateForItem(-1, editor), L"");
   EXPECT_EQ(TemplateForItem(kTemplateItemCount, editor), L"");
   EXPECT_EQ(TemplateItemText(0), L"Диалог выбора пути");
   EXPECT_EQ(TemplateItemText(kFileDialogItem), L"Диалог выбора файла");
-  EXPECT_EQ(TemplateItemText(15), L"");
+  EXPECT_EQ(TemplateItemText(kAllBasesItem), L"Все зарегистрированные базы");
+  EXPECT_EQ(TemplateItemText(16), L"");
 }
 
 TEST_F(TemplateCatalogTest, FileItemCarriesTheFilterTheEditorConfirms) {
@@ -118,6 +123,33 @@ TEST_F(TemplateCatalogTest, ExamplesAreComputedWhenTheItemIsSelected) {
   EXPECT_EQ(Describe(11),
             L"Возвращает имя пользователя под которым произведен вход в "
             L"систему\r\rПример:\r\r");
+}
+
+class FakeBases : public RegisteredBases {
+ public:
+  std::vector<RegisteredBase> Bases() override { return list; }
+  std::vector<RegisteredBase> list;
+};
+
+// The last item comes after the fifteen of the dialogs and values; its example is the list of the
+// bases registered now.
+TEST_F(TemplateCatalogTest, AllBasesItemShowsTheRegisteredBasesAsItsExample) {
+  const std::wstring text =
+      L"Возвращает через запятую пути всех баз 1С из реестра, без диалога. С файлом "
+      L"конфигурации — только базы этой конфигурации, например:\r\r"
+      L"%ВСЕБАЗЫ|D:\\Обновления\\1cv7.md%\r\rПример:\r\r";
+  EXPECT_EQ(Describe(kAllBasesItem), text);  // no base service: nothing registered
+  FakeBases bases;
+  bases.list = {{L"C:\\Base 1\\", L"Бухгалтерия"}, {L"D:\\B2\\", L"Зарплата"}};
+  services.bases = &bases;
+  EXPECT_EQ(Describe(kAllBasesItem), text + L"\"C:\\Base 1\\\",D:\\B2\\");
+  // A list longer than the box shows its first whole bases.
+  const std::wstring folder = L"D:\\" + std::wstring(40, L'б') + L"\\";
+  bases.list = {{L"C:\\Base 1\\", L"1"}, {folder, L"2"}, {folder + L"2\\", L"3"}};
+  EXPECT_EQ(Describe(kAllBasesItem), text + L"\"C:\\Base 1\\\"," + folder + L",…");
+  bases.list = {{L"D:\\" + std::wstring(120, L'б') + L"\\", L"1"}};
+  EXPECT_EQ(Describe(kAllBasesItem), text + L"D:\\" + std::wstring(97, L'б') + L"…");
+  EXPECT_EQ(dialogs.opened, 0);
 }
 
 TEST_F(TemplateCatalogTest, DialogItemsAreDescribedWithoutOpeningADialog) {

@@ -76,7 +76,7 @@ class TemplateWindowsTest : public ::testing::Test {
 TEST_F(TemplateWindowsTest, PickerOpensOnTheFirstItemAndDescribesTheSelectedOne) {
   TForm5 picker(nullptr, expander_);
   const HWND list = Children(picker.Handle(), L"ListBox").at(0);
-  EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 15);
+  EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 16);
   EXPECT_EQ(picker.SelectedItem(), 0);
 
   auto description = [&] {
