@@ -86,7 +86,10 @@ std::uint64_t Get64(const unsigned char* p) {
 class FileWindow {
  public:
   FileWindow(RandomAccessFile& file, std::uint64_t fileSize, std::size_t capacity)
-      : file_(file), fileSize_(fileSize), buffer_(capacity) {}
+      // No read is longer than the file: a small archive takes a small buffer.
+      : file_(file),
+        fileSize_(fileSize),
+        buffer_(static_cast<std::size_t>(std::min<std::uint64_t>(capacity, fileSize))) {}
 
   // The `size` bytes at `offset` (size up to the capacity); null when they run past the file.
   unsigned char* Get(std::uint64_t offset, std::size_t size) {
@@ -329,25 +332,36 @@ class Checker {
     return true;
   }
 
-  // The end of central directory: the last place whose record, with its comment, ends the file.
+  // The end of central directory: a record whose comment ends the file. A comment may itself hold
+  // such a record, so the places are tried from the file's end backwards, and the first that
+  // leads to a central directory in its place counts; when none does, the last one's fault is
+  // told.
   bool FindEnd() {
     if (size_ < kEndSize) return Damaged(L"нет конца центрального каталога");
     const std::size_t tail =
         static_cast<std::size_t>(std::min<std::uint64_t>(size_, kEndSize + kMaxComment));
     const std::uint64_t tailStart = size_ - tail;
-    const unsigned char* bytes = directory_.Get(tailStart, tail);
-    if (bytes == nullptr) return Damaged(L"нет конца центрального каталога");
-    std::optional<std::size_t> found;
+    std::optional<std::wstring> firstFault;
     for (std::size_t at = tail - kEndSize;; --at) {
+      // Read again each time: a Zip64 record looked at before may have taken the window.
+      const unsigned char* bytes = directory_.Get(tailStart, tail);
+      if (bytes == nullptr) return Damaged(L"нет конца центрального каталога");
       if (Get32(bytes + at) == kEndRecord && Get16(bytes + at + 20) == tail - at - kEndSize) {
-        found = at;
-        break;
+        std::uint8_t record[kEndSize];
+        std::memcpy(record, bytes + at, kEndSize);
+        if (ReadEnd(record, tailStart + at)) {
+          result_.detail.clear();
+          result_.verdict = ArchiveCheckResult::Verdict::kOk;
+          return true;
+        }
+        if (!firstFault) firstFault = result_.detail;
       }
       if (at == 0) break;
     }
-    if (!found) return Damaged(L"нет конца центрального каталога");
-    const unsigned char* end = bytes + *found;
-    const std::uint64_t endAt = tailStart + *found;
+    return Damaged(firstFault ? *firstFault : L"нет конца центрального каталога");
+  }
+
+  bool ReadEnd(const unsigned char* end, std::uint64_t endAt) {
     const std::uint16_t disk = Get16(end + 4);
     const std::uint16_t directoryDisk = Get16(end + 6);
     const std::uint16_t onDisk = Get16(end + 8);
@@ -355,28 +369,16 @@ class Checker {
     directorySize_ = Get32(end + 12);
     directoryOffset_ = Get32(end + 16);
     std::uint64_t directoryEnd = endAt;
-
-    const unsigned char* locator =
-        endAt >= kLocatorSize ? directory_.Get(endAt - kLocatorSize, kLocatorSize) : nullptr;
-    if (locator != nullptr && Get32(locator) == kZip64Locator) {
-      const std::uint64_t locatorAt = endAt - kLocatorSize;
-      const std::uint32_t recordDisk = Get32(locator + 4);
-      const std::uint64_t recordAt = Get64(locator + 8);
-      const std::uint32_t disks = Get32(locator + 16);
-      if (recordDisk != 0 || disks > 1) return Damaged(L"многотомный архив не поддерживается");
-      if (recordAt > locatorAt || locatorAt - recordAt < kZip64EndSize)
-        return Damaged(L"запись Zip64 конца центрального каталога повреждена");
-      const unsigned char* record = directory_.Get(recordAt, kZip64EndSize);
-      if (record == nullptr || Get32(record) != kZip64EndRecord ||
-          Get64(record + 4) < kZip64EndSize - 12 || Get64(record + 4) > locatorAt - recordAt - 12)
-        return Damaged(L"запись Zip64 конца центрального каталога повреждена");
-      if (Get32(record + 16) != 0 || Get32(record + 20) != 0 ||
-          Get64(record + 24) != Get64(record + 32))
-        return Damaged(L"многотомный архив не поддерживается");
-      count_ = Get64(record + 32);
-      directorySize_ = Get64(record + 40);
-      directoryOffset_ = Get64(record + 48);
-      directoryEnd = recordAt;
+    // A full field says that the Zip64 records hold the value. Without one, bytes before the end
+    // record that only look like a Zip64 locator (the end of the last entry's name) are no locator.
+    const bool full = disk == 0xFFFF || directoryDisk == 0xFFFF || count_ == 0xFFFF ||
+                      directorySize_ == 0xFFFFFFFFu || directoryOffset_ == 0xFFFFFFFFu;
+    bool located = false;
+    const std::wstring fault = ReadZip64End(endAt, located, directoryEnd);
+    if (located && fault.empty()) {
+      // the Zip64 end record's values are taken
+    } else if (located && full) {
+      return Damaged(fault);
     } else if (directorySize_ == 0xFFFFFFFFu || directoryOffset_ == 0xFFFFFFFFu) {
       return Damaged(L"нет записи Zip64 конца центрального каталога");
     } else if (disk != 0 || directoryDisk != 0 || onDisk != count_) {
@@ -387,6 +389,35 @@ class Checker {
     if (directoryOffset_ + directorySize_ != directoryEnd)
       return Damaged(L"центральный каталог поврежден");
     return true;
+  }
+
+  // The Zip64 locator right before the end record at `endAt`, and the Zip64 end record it points
+  // to: `located` when the locator's signature is there; then the fault, empty when the record's
+  // count, directory size and offset were taken (and `directoryEnd` is the record's offset).
+  std::wstring ReadZip64End(std::uint64_t endAt, bool& located, std::uint64_t& directoryEnd) {
+    const unsigned char* locator =
+        endAt >= kLocatorSize ? directory_.Get(endAt - kLocatorSize, kLocatorSize) : nullptr;
+    located = locator != nullptr && Get32(locator) == kZip64Locator;
+    if (!located) return L"";
+    const std::uint64_t locatorAt = endAt - kLocatorSize;
+    const std::uint32_t recordDisk = Get32(locator + 4);
+    const std::uint64_t recordAt = Get64(locator + 8);
+    const std::uint32_t disks = Get32(locator + 16);
+    if (recordDisk != 0 || disks > 1) return L"многотомный архив не поддерживается";
+    if (recordAt > locatorAt || locatorAt - recordAt < kZip64EndSize)
+      return L"запись Zip64 конца центрального каталога повреждена";
+    const unsigned char* record = directory_.Get(recordAt, kZip64EndSize);
+    if (record == nullptr || Get32(record) != kZip64EndRecord ||
+        Get64(record + 4) < kZip64EndSize - 12 || Get64(record + 4) > locatorAt - recordAt - 12)
+      return L"запись Zip64 конца центрального каталога повреждена";
+    if (Get32(record + 16) != 0 || Get32(record + 20) != 0 ||
+        Get64(record + 24) != Get64(record + 32))
+      return L"многотомный архив не поддерживается";
+    count_ = Get64(record + 32);
+    directorySize_ = Get64(record + 40);
+    directoryOffset_ = Get64(record + 48);
+    directoryEnd = recordAt;
+    return L"";
   }
 
   bool ReadCentral(std::uint64_t& at, std::uint64_t end, CentralEntry& entry) {

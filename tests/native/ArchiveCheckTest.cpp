@@ -26,46 +26,80 @@ using Verdict = ArchiveCheckResult::Verdict;
 // - encrypted with the password "Пароль" in code page 1251 (zip -P; it writes data descriptors
 //   and so checks the password against the time's high byte);
 const std::string kInfoZipEncrypted =
-    "\x50\x4b\x03\x04\x14\x00\x09\x00\x08\x00\x8f\x52\xb1\x58\xb5\xca\x15\xae\x28\x00\x00\x00\xb8\x00"
-    "\x00\x00\x08\x00\x00\x00\x31\x43\x56\x37\x2e\x44\x42\x46\x2d\x87\xc7\x17\xb8\xe1\x8d\x19\x43\x27"
-    "\xb7\x09\x1e\xbb\xb2\x7a\x76\x3e\x24\x8f\x7f\x2c\x98\x7a\xbd\x63\x56\xa3\xc4\x02\xcd\xfa\xed\x6f"
-    "\x99\x58\x72\x9d\x35\x2c\x50\x4b\x07\x08\xb5\xca\x15\xae\x28\x00\x00\x00\xb8\x00\x00\x00\x50\x4b"
-    "\x03\x04\x0a\x00\x09\x00\x00\x00\x8f\x52\xb1\x58\x10\x7e\x08\xe7\x0f\x00\x00\x00\x03\x00\x00\x00"
-    "\x08\x00\x00\x00\x31\x43\x56\x37\x2e\x43\x44\x58\x17\x51\x3a\xf6\xc3\x37\xe1\x74\x0e\xc5\xd8\xc6"
-    "\x26\x9d\x38\x50\x4b\x07\x08\x10\x7e\x08\xe7\x0f\x00\x00\x00\x03\x00\x00\x00\x50\x4b\x01\x02\x1e"
-    "\x03\x14\x00\x09\x00\x08\x00\x8f\x52\xb1\x58\xb5\xca\x15\xae\x28\x00\x00\x00\xb8\x00\x00\x00\x08"
-    "\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\xa4\x81\x00\x00\x00\x00\x31\x43\x56\x37\x2e\x44\x42"
-    "\x46\x50\x4b\x01\x02\x1e\x03\x0a\x00\x09\x00\x00\x00\x8f\x52\xb1\x58\x10\x7e\x08\xe7\x0f\x00\x00"
-    "\x00\x03\x00\x00\x00\x08\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\xa4\x81\x5e\x00\x00\x00\x31"
-    "\x43\x56\x37\x2e\x43\x44\x58\x50\x4b\x05\x06\x00\x00\x00\x00\x02\x00\x02\x00\x6c\x00\x00\x00\xa3"
+    "\x50\x4b\x03\x04\x14\x00\x09\x00\x08\x00\x8f\x52\xb1\x58\xb5\xca\x15\xae\x28\x00\x00\x00\xb8"
+    "\x00"
+    "\x00\x00\x08\x00\x00\x00\x31\x43\x56\x37\x2e\x44\x42\x46\x2d\x87\xc7\x17\xb8\xe1\x8d\x19\x43"
+    "\x27"
+    "\xb7\x09\x1e\xbb\xb2\x7a\x76\x3e\x24\x8f\x7f\x2c\x98\x7a\xbd\x63\x56\xa3\xc4\x02\xcd\xfa\xed"
+    "\x6f"
+    "\x99\x58\x72\x9d\x35\x2c\x50\x4b\x07\x08\xb5\xca\x15\xae\x28\x00\x00\x00\xb8\x00\x00\x00\x50"
+    "\x4b"
+    "\x03\x04\x0a\x00\x09\x00\x00\x00\x8f\x52\xb1\x58\x10\x7e\x08\xe7\x0f\x00\x00\x00\x03\x00\x00"
+    "\x00"
+    "\x08\x00\x00\x00\x31\x43\x56\x37\x2e\x43\x44\x58\x17\x51\x3a\xf6\xc3\x37\xe1\x74\x0e\xc5\xd8"
+    "\xc6"
+    "\x26\x9d\x38\x50\x4b\x07\x08\x10\x7e\x08\xe7\x0f\x00\x00\x00\x03\x00\x00\x00\x50\x4b\x01\x02"
+    "\x1e"
+    "\x03\x14\x00\x09\x00\x08\x00\x8f\x52\xb1\x58\xb5\xca\x15\xae\x28\x00\x00\x00\xb8\x00\x00\x00"
+    "\x08"
+    "\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\xa4\x81\x00\x00\x00\x00\x31\x43\x56\x37\x2e\x44"
+    "\x42"
+    "\x46\x50\x4b\x01\x02\x1e\x03\x0a\x00\x09\x00\x00\x00\x8f\x52\xb1\x58\x10\x7e\x08\xe7\x0f\x00"
+    "\x00"
+    "\x00\x03\x00\x00\x00\x08\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\xa4\x81\x5e\x00\x00\x00"
+    "\x31"
+    "\x43\x56\x37\x2e\x43\x44\x58\x50\x4b\x05\x06\x00\x00\x00\x00\x02\x00\x02\x00\x6c\x00\x00\x00"
+    "\xa3"
     "\x00\x00\x00\x00\x00"s;
 // - the same DBF alone, encrypted and written to a pipe: the local header carries no sizes;
 const std::string kInfoZipEncryptedStream =
-    "\x50\x4b\x03\x04\x14\x00\x09\x00\x08\x00\x8f\x52\xb1\x58\x00\x00\x8f\x52\x00\x00\x00\x00\xb8\x00"
-    "\x00\x00\x08\x00\x00\x00\x31\x43\x56\x37\x2e\x44\x42\x46\x78\x2a\x75\x8a\xf4\x5a\x79\xce\x26\x80"
-    "\xde\x5a\x01\xbd\xac\xd2\x5e\x07\x41\x7b\xe8\xe9\x29\xf5\xaa\xb7\x4d\xeb\xba\x7a\x5c\xa9\xb1\xd9"
-    "\xbc\x82\xd0\x17\xce\xd2\x50\x4b\x07\x08\xb5\xca\x15\xae\x28\x00\x00\x00\xb8\x00\x00\x00\x50\x4b"
-    "\x01\x02\x1e\x03\x14\x00\x09\x00\x08\x00\x8f\x52\xb1\x58\xb5\xca\x15\xae\x28\x00\x00\x00\xb8\x00"
-    "\x00\x00\x08\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\xa4\x81\x00\x00\x00\x00\x31\x43\x56\x37"
-    "\x2e\x44\x42\x46\x50\x4b\x05\x06\x00\x00\x00\x00\x01\x00\x01\x00\x36\x00\x00\x00\x5e\x00\x00\x00"
+    "\x50\x4b\x03\x04\x14\x00\x09\x00\x08\x00\x8f\x52\xb1\x58\x00\x00\x8f\x52\x00\x00\x00\x00\xb8"
+    "\x00"
+    "\x00\x00\x08\x00\x00\x00\x31\x43\x56\x37\x2e\x44\x42\x46\x78\x2a\x75\x8a\xf4\x5a\x79\xce\x26"
+    "\x80"
+    "\xde\x5a\x01\xbd\xac\xd2\x5e\x07\x41\x7b\xe8\xe9\x29\xf5\xaa\xb7\x4d\xeb\xba\x7a\x5c\xa9\xb1"
+    "\xd9"
+    "\xbc\x82\xd0\x17\xce\xd2\x50\x4b\x07\x08\xb5\xca\x15\xae\x28\x00\x00\x00\xb8\x00\x00\x00\x50"
+    "\x4b"
+    "\x01\x02\x1e\x03\x14\x00\x09\x00\x08\x00\x8f\x52\xb1\x58\xb5\xca\x15\xae\x28\x00\x00\x00\xb8"
+    "\x00"
+    "\x00\x00\x08\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\xa4\x81\x00\x00\x00\x00\x31\x43\x56"
+    "\x37"
+    "\x2e\x44\x42\x46\x50\x4b\x05\x06\x00\x00\x00\x00\x01\x00\x01\x00\x36\x00\x00\x00\x5e\x00\x00"
+    "\x00"
     "\x00\x00"s;
 // - in Zip64 form (zip -fz): Zip64 extra fields, end record and locator.
 const std::string kInfoZipZip64 =
-    "\x50\x4b\x03\x04\x2d\x00\x00\x00\x08\x00\x8f\x52\xb1\x58\xb5\xca\x15\xae\xff\xff\xff\xff\xff\xff"
-    "\xff\xff\x08\x00\x14\x00\x31\x43\x56\x37\x2e\x44\x42\x46\x01\x00\x10\x00\xb8\x00\x00\x00\x00\x00"
-    "\x00\x00\x1c\x00\x00\x00\x00\x00\x00\x00\x3b\xf7\xf1\xd3\x83\x4f\xaf\x5e\x28\xbc\x7d\xa0\x60\x60"
-    "\xa8\x07\x44\x46\x06\x46\x26\xbc\x5c\xe7\x06\xbb\x30\x00\x50\x4b\x03\x04\x2d\x00\x00\x00\x00\x00"
-    "\x8f\x52\xb1\x58\x10\x7e\x08\xe7\xff\xff\xff\xff\xff\xff\xff\xff\x08\x00\x14\x00\x31\x43\x56\x37"
-    "\x2e\x43\x44\x58\x01\x00\x10\x00\x03\x00\x00\x00\x00\x00\x00\x00\x03\x00\x00\x00\x00\x00\x00\x00"
-    "\x69\x64\x78\x50\x4b\x01\x02\x1e\x03\x2d\x00\x00\x00\x08\x00\x8f\x52\xb1\x58\xb5\xca\x15\xae\x1c"
-    "\x00\x00\x00\xff\xff\xff\xff\x08\x00\x0c\x00\x00\x00\x00\x00\x01\x00\x00\x00\xa4\x81\x00\x00\x00"
-    "\x00\x31\x43\x56\x37\x2e\x44\x42\x46\x01\x00\x08\x00\xb8\x00\x00\x00\x00\x00\x00\x00\x50\x4b\x01"
-    "\x02\x1e\x03\x2d\x00\x00\x00\x00\x00\x8f\x52\xb1\x58\x10\x7e\x08\xe7\x03\x00\x00\x00\xff\xff\xff"
-    "\xff\x08\x00\x0c\x00\x00\x00\x00\x00\x01\x00\x00\x00\xa4\x81\x56\x00\x00\x00\x31\x43\x56\x37\x2e"
-    "\x43\x44\x58\x01\x00\x08\x00\x03\x00\x00\x00\x00\x00\x00\x00\x50\x4b\x06\x06\x2c\x00\x00\x00\x00"
-    "\x00\x00\x00\x1e\x03\x2d\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00\x02"
-    "\x00\x00\x00\x00\x00\x00\x00\x84\x00\x00\x00\x00\x00\x00\x00\x93\x00\x00\x00\x00\x00\x00\x00\x50"
-    "\x4b\x06\x07\x00\x00\x00\x00\x17\x01\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x50\x4b\x05\x06\x00"
+    "\x50\x4b\x03\x04\x2d\x00\x00\x00\x08\x00\x8f\x52\xb1\x58\xb5\xca\x15\xae\xff\xff\xff\xff\xff"
+    "\xff"
+    "\xff\xff\x08\x00\x14\x00\x31\x43\x56\x37\x2e\x44\x42\x46\x01\x00\x10\x00\xb8\x00\x00\x00\x00"
+    "\x00"
+    "\x00\x00\x1c\x00\x00\x00\x00\x00\x00\x00\x3b\xf7\xf1\xd3\x83\x4f\xaf\x5e\x28\xbc\x7d\xa0\x60"
+    "\x60"
+    "\xa8\x07\x44\x46\x06\x46\x26\xbc\x5c\xe7\x06\xbb\x30\x00\x50\x4b\x03\x04\x2d\x00\x00\x00\x00"
+    "\x00"
+    "\x8f\x52\xb1\x58\x10\x7e\x08\xe7\xff\xff\xff\xff\xff\xff\xff\xff\x08\x00\x14\x00\x31\x43\x56"
+    "\x37"
+    "\x2e\x43\x44\x58\x01\x00\x10\x00\x03\x00\x00\x00\x00\x00\x00\x00\x03\x00\x00\x00\x00\x00\x00"
+    "\x00"
+    "\x69\x64\x78\x50\x4b\x01\x02\x1e\x03\x2d\x00\x00\x00\x08\x00\x8f\x52\xb1\x58\xb5\xca\x15\xae"
+    "\x1c"
+    "\x00\x00\x00\xff\xff\xff\xff\x08\x00\x0c\x00\x00\x00\x00\x00\x01\x00\x00\x00\xa4\x81\x00\x00"
+    "\x00"
+    "\x00\x31\x43\x56\x37\x2e\x44\x42\x46\x01\x00\x08\x00\xb8\x00\x00\x00\x00\x00\x00\x00\x50\x4b"
+    "\x01"
+    "\x02\x1e\x03\x2d\x00\x00\x00\x00\x00\x8f\x52\xb1\x58\x10\x7e\x08\xe7\x03\x00\x00\x00\xff\xff"
+    "\xff"
+    "\xff\x08\x00\x0c\x00\x00\x00\x00\x00\x01\x00\x00\x00\xa4\x81\x56\x00\x00\x00\x31\x43\x56\x37"
+    "\x2e"
+    "\x43\x44\x58\x01\x00\x08\x00\x03\x00\x00\x00\x00\x00\x00\x00\x50\x4b\x06\x06\x2c\x00\x00\x00"
+    "\x00"
+    "\x00\x00\x00\x1e\x03\x2d\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00"
+    "\x02"
+    "\x00\x00\x00\x00\x00\x00\x00\x84\x00\x00\x00\x00\x00\x00\x00\x93\x00\x00\x00\x00\x00\x00\x00"
+    "\x50"
+    "\x4b\x06\x07\x00\x00\x00\x00\x17\x01\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x50\x4b\x05\x06"
+    "\x00"
     "\x00\x00\x00\x02\x00\x02\x00\x84\x00\x00\x00\xff\xff\xff\xff\x00\x00"s;
 
 const std::wstring kPassword = L"Пароль";
@@ -148,6 +182,11 @@ std::string TwoEntries(std::function<void(Writer&)> setUp, std::function<void(En
 
 const std::vector<std::wstring> kTwoNames = {L"1CV7.DBF", L"1CV7.CDX"};
 
+// The 20 bytes before an end record are a Zip64 locator's place: this name put there has its
+// signature, a disk number of 1 and two disks.
+const std::string kLocatorLikeName =
+    "PK\x06\x07\x01\x00\x00\x00\x10\x00\x00\x00\x00\x00\x00\x00\x02\x00\x00\x00"s;
+
 TEST(ArchiveCheck, SoundArchivesPass) {
   const GoodCase cases[] = {
       {"stored and deflated", [] { return TwoEntries({}); }, 2, kTwoNames},
@@ -155,24 +194,27 @@ TEST(ArchiveCheck, SoundArchivesPass) {
       {"with a comment that holds an end record's signature",
        [] { return TwoEntries([](Writer& w) { w.comment = "PK\x05\x06 backup of 2024"; }); }, 2,
        kTwoNames},
+      {"with a comment that ends in an end record of its own",
+       [] {
+         return TwoEntries(
+             [](Writer& w) { w.comment = "copy of PK\x05\x06" + std::string(18, '\0'); });
+       },
+       2, kTwoNames},
       {"with the longest comment",
        [] { return TwoEntries([](Writer& w) { w.comment = std::string(65535, 'c'); }); }, 2,
        kTwoNames},
-      {"Zip64 records", [] { return TwoEntries([](Writer& w) { w.zip64 = true; }); }, 2,
-       kTwoNames},
+      {"Zip64 records", [] { return TwoEntries([](Writer& w) { w.zip64 = true; }); }, 2, kTwoNames},
       {"Zip64 with data descriptors",
        [] {
          return TwoEntries([](Writer& w) { w.zip64 = true; },
                            [](Entry& e) { e.descriptor = true; });
        },
        2, kTwoNames},
-      {"data descriptors", [] { return TwoEntries({}, [](Entry& e) { e.descriptor = true; }); },
-       2, kTwoNames},
+      {"data descriptors", [] { return TwoEntries({}, [](Entry& e) { e.descriptor = true; }); }, 2,
+       kTwoNames},
       {"encrypted, right password",
-       [] {
-         return TwoEntries({}, [](Entry& e) { e.password = EncodeCp1251(kPassword); });
-       },
-       2, kTwoNames, kPassword},
+       [] { return TwoEntries({}, [](Entry& e) { e.password = EncodeCp1251(kPassword); }); }, 2,
+       kTwoNames, kPassword},
       {"encrypted with descriptors, right password",
        [] {
          return TwoEntries({}, [](Entry& e) {
@@ -189,7 +231,8 @@ TEST(ArchiveCheck, SoundArchivesPass) {
          w.Add(File("SC84.CDX", RandomBytes(200'000)));
          return w.Build();
        },
-       3, {L"1CV7.DBF", L"SC84.DBF", L"SC84.CDX"}},
+       3,
+       {L"1CV7.DBF", L"SC84.DBF", L"SC84.CDX"}},
       {"encrypted entries over several blocks",
        [] {
          Writer w;
@@ -200,7 +243,9 @@ TEST(ArchiveCheck, SoundArchivesPass) {
          w.Add(b);
          return w.Build();
        },
-       2, {L"1CV7.DBF", L"SC84.CDX"}, kPassword},
+       2,
+       {L"1CV7.DBF", L"SC84.CDX"},
+       kPassword},
       {"names: code page 1251 without the flag, UTF-8 with it, a folder entry",
        [] {
          Writer w;
@@ -212,10 +257,22 @@ TEST(ArchiveCheck, SoundArchivesPass) {
          w.Add(File("empty.dbf", "", true));
          return w.Build();
        },
-       3, {L"Справка.txt", L"Отчет/a.ert", L"ExtForms/", L"empty.dbf"}},
+       3,
+       {L"Справка.txt", L"Отчет/a.ert", L"ExtForms/", L"empty.dbf"}},
+      {"the last name ends in what looks like a Zip64 locator",
+       [] {
+         Writer w;
+         w.Add(File(kLocatorLikeName, "data"));
+         return w.Build();
+       },
+       1,
+       {DecodeCp1251(kLocatorLikeName)}},
       {"Info-ZIP, encrypted", [] { return kInfoZipEncrypted; }, 2, kTwoNames, kPassword},
-      {"Info-ZIP, encrypted to a pipe", [] { return kInfoZipEncryptedStream; }, 1,
-       {L"1CV7.DBF"}, kPassword},
+      {"Info-ZIP, encrypted to a pipe",
+       [] { return kInfoZipEncryptedStream; },
+       1,
+       {L"1CV7.DBF"},
+       kPassword},
       {"Info-ZIP, Zip64", [] { return kInfoZipZip64; }, 2, kTwoNames},
   };
   for (const GoodCase& c : cases) {
@@ -282,6 +339,12 @@ TEST(ArchiveCheck, DamageIsFoundAndNamed) {
       {"end record counts one entry too many",
        [&] { return Patched(Patched(sample, at.end + 8, 3, 2), at.end + 10, 3, 2); },
        L"центральный каталог поврежден"},
+      {"end record counts one entry too few",
+       [&] { return Patched(Patched(sample, at.end + 8, 1, 2), at.end + 10, 1, 2); },
+       L"центральный каталог поврежден"},
+      {"bytes between the central directory and the end record",
+       [&] { return sample.substr(0, at.end) + "xx" + sample.substr(at.end); },
+       L"центральный каталог поврежден"},
       {"central directory said to begin past its end",
        [&] { return Patched(sample, at.end + 16, at.end + 1, 4); },
        L"центральный каталог за пределами файла"},
@@ -333,6 +396,13 @@ TEST(ArchiveCheck, DamageIsFoundAndNamed) {
          return Patched(s, at.central[0] + 20, packed, 4);
        },
        L"запись '1CV7.DBF': данные повреждены"},
+      {"the deflated data said to run on past the stream's end in both headers",
+       [&] {
+         const std::size_t packed = at.local[1] - at.data[0] + 1;
+         std::string s = Patched(sample, at.local[0] + 18, packed, 4);
+         return Patched(s, at.central[0] + 20, packed, 4);
+       },
+       L"запись '1CV7.DBF': данные повреждены"},
       {"a method we cannot read",
        [] {
          Writer w;
@@ -378,8 +448,8 @@ TEST(ArchiveCheck, DamageIsFoundAndNamed) {
 // on the byte.
 bool IsEntryDamage(const std::wstring& detail, const std::wstring& name) {
   const std::wstring prefix = L"запись '" + name + L"': ";
-  for (const wchar_t* what : {L"данные повреждены", L"размер не совпадает",
-                              L"контрольная сумма не совпадает"}) {
+  for (const wchar_t* what :
+       {L"данные повреждены", L"размер не совпадает", L"контрольная сумма не совпадает"}) {
     if (detail == prefix + what) return true;
   }
   return false;
@@ -408,11 +478,11 @@ TEST(ArchiveCheck, EveryChangedByteOfTheFieldsThatLocateAndDescribeDataIsFound) 
   // other than encryption, times and attributes are not what the data's reading depends on.
   std::vector<std::size_t> bytes;
   for (std::size_t e = 0; e < 2; ++e) {
-    for (std::size_t k : {0, 1, 2, 3, 8, 9, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27,
-                          30, 31, 32, 33, 34, 35, 36, 37})
+    for (std::size_t k : {0,  1,  2,  3,  8,  9,  14, 15, 16, 17, 18, 19, 20, 21,
+                          22, 23, 24, 25, 26, 27, 30, 31, 32, 33, 34, 35, 36, 37})
       bytes.push_back(at.local[e] + k);
-    for (std::size_t k : {0, 1, 2, 3, 10, 11, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28,
-                          29, 30, 31, 32, 33, 34, 35, 42, 43, 44, 45, 46, 50, 53})
+    for (std::size_t k : {0,  1,  2,  3,  10, 11, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26,
+                          27, 28, 29, 30, 31, 32, 33, 34, 35, 42, 43, 44, 45, 46, 50, 53})
       bytes.push_back(at.central[e] + k);
   }
   for (std::size_t k = 0; k < 22; ++k) {
@@ -504,9 +574,9 @@ TEST(ArchiveCheck, LinesOfTheStep) {
             L"Архив поврежден: a.zip: нет конца центрального каталога");
   EXPECT_EQ(FileNotInArchiveLine(L"SC84.DBF"), L"В архиве нет файла SC84.DBF");
   const std::pair<std::uint64_t, const wchar_t*> sizes[] = {
-      {0, L"0,0"},           {52'428, L"0,0"},           {52'429, L"0,1"},
-      {1'048'575, L"1,0"},   {1'101'004, L"1,0"},        {1'101'005, L"1,1"},
-      {10'433'331, L"9,9"},  {10'433'332, L"10,0"},      {5'368'709'120, L"5120,0"},
+      {0, L"0,0"},          {52'428, L"0,0"},      {52'429, L"0,1"},
+      {1'048'575, L"1,0"},  {1'101'004, L"1,0"},   {1'101'005, L"1,1"},
+      {10'433'331, L"9,9"}, {10'433'332, L"10,0"}, {5'368'709'120, L"5120,0"},
   };
   for (const auto& [bytes, text] : sizes) EXPECT_EQ(ArchiveMegabytes(bytes), text) << bytes;
 }
@@ -520,8 +590,8 @@ struct MaskCase {
 };
 
 TEST(ArchiveCheck, FilesTheMasksNameMustBeInTheArchive) {
-  const std::vector<std::wstring> base = {L"1Cv7.MD",         L"1Cv7.DD",      L"SC84.DBF",
-                                          L"SC84.CDX",        L"SC84.dbf.bak", L"Отчет.txt",
+  const std::vector<std::wstring> base = {L"1Cv7.MD",         L"1Cv7.DD",         L"SC84.DBF",
+                                          L"SC84.CDX",        L"SC84.dbf.bak",    L"Отчет.txt",
                                           L"ExtForms\\a.ert", L"ExtForms\\Б.ERT", L"Usr\\u.usr"};
   const MaskCase cases[] = {
       {"all there, names compared without case and with either slash",
@@ -534,11 +604,7 @@ TEST(ArchiveCheck, FilesTheMasksNameMustBeInTheArchive) {
        base,
        {L"*.dbf", L"*.cdx", L"1cv7.md"},
        {L"SC84.DBF"}},
-      {"a plain mask names no file in a folder",
-       {},
-       base,
-       {L"*.ert", L"*.usr"},
-       {}},
+      {"a plain mask names no file in a folder", {}, base, {L"*.ert", L"*.usr"}, {}},
       {"a folder mask names files in that folder only",
        {L"ExtForms/a.ert"},
        base,
@@ -561,12 +627,12 @@ TEST(ArchiveCheck, FilesTheMasksNameMustBeInTheArchive) {
 TEST(ArchiveCheck, MasksMatchAsTheStandInsSaveTakesThem) {
   // The save step's list goes to the Configurator, which picks the files: the check must name
   // the same ones.
-  const std::vector<std::wstring> paths = {L"1Cv7.MD",  L"SC84.DBF",      L"SC84.dbf.bak",
-                                           L"a.b.c",    L"ExtForms\\x.ert", L"ExtForms\\Sub\\y.ert",
-                                           L"noext",    L"ЖУРНАЛ.TXT",     L"журнал.txt"};
-  const std::vector<std::wstring> masks = {L"*.dbf", L"*.*",        L"*",     L"?C84.*",
-                                           L"*.",    L"ExtForms\\*", L"*\\*.ert", L"журнал.*",
-                                           L"1cv7.md", L" *.DBF ",  L"*b*c", L"a.?.c", L""};
+  const std::vector<std::wstring> paths = {L"1Cv7.MD", L"SC84.DBF",        L"SC84.dbf.bak",
+                                           L"a.b.c",   L"ExtForms\\x.ert", L"ExtForms\\Sub\\y.ert",
+                                           L"noext",   L"ЖУРНАЛ.TXT",      L"журнал.txt"};
+  const std::vector<std::wstring> masks = {
+      L"*.dbf",   L"*.*",     L"*",    L"?C84.*", L"*.", L"ExtForms\\*", L"*\\*.ert", L"журнал.*",
+      L"1cv7.md", L" *.DBF ", L"*b*c", L"a.?.c",  L""};
   for (std::size_t m = 0; m < masks.size(); ++m) {
     for (std::size_t p = 0; p < paths.size(); ++p) {
       EXPECT_EQ(MatchesSaveMask(paths[p], masks[m]), onec::MatchesMask(paths[p], masks[m]))

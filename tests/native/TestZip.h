@@ -83,10 +83,10 @@ struct Entry {
   std::string name;  // bytes as stored
   std::string data;
   bool deflate = false;
-  bool utf8 = false;           // the UTF-8 flag (bit 11)
-  bool descriptor = false;     // sizes and CRC-32 in a data descriptor after the data
-  std::string password;        // non-empty: encrypted with it
-  std::uint16_t method = 0;    // 0: stored or deflate as chosen above; else written as given
+  bool utf8 = false;         // the UTF-8 flag (bit 11)
+  bool descriptor = false;   // sizes and CRC-32 in a data descriptor after the data
+  std::string password;      // non-empty: encrypted with it
+  std::uint16_t method = 0;  // 0: stored or deflate as chosen above; else written as given
   std::uint16_t dosTime = 0x5A8F;
   std::uint16_t dosDate = 0x58B1;
 };
