@@ -209,10 +209,15 @@ class ZipCrypto {
   std::uint32_t keys_[3] = {0x12345678u, 0x23456789u, 0x34567890u};
 };
 
-// zlib's raw inflate, made once for the whole check and reset for every entry.
+// zlib's raw inflate, made once for the whole check and reset for every entry. Its state (some
+// 7 KiB, and the 32 KiB window) comes from operator new like the check's own buffers.
 class Inflater {
  public:
   Inflater() {
+    stream_.zalloc = [](voidpf, uInt items, uInt size) -> voidpf {
+      return ::operator new(static_cast<std::size_t>(items) * size, std::nothrow);
+    };
+    stream_.zfree = [](voidpf, voidpf block) { ::operator delete(block); };
     if (inflateInit2(&stream_, -MAX_WBITS) != Z_OK) throw std::bad_alloc();
   }
   ~Inflater() { inflateEnd(&stream_); }
