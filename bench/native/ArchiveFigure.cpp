@@ -67,7 +67,7 @@ void WriteBaseArchive(const std::filesystem::path& path, std::uint64_t until, in
   auto table = [&](std::size_t size) {
     std::string bytes;
     bytes.reserve(size + 256);
-    char field[32];
+    char field[48];
     while (bytes.size() < size) {
       bytes += ' ';
       std::snprintf(field, sizeof field, "2024%02u%02u%9u%12u.%02u", random() % 12 + 1,
