@@ -310,9 +310,9 @@ class Checker {
     return false;
   }
 
-  // Progress: the entries' data read so far, told after about every block and at the end (when
-  // the archive's headers count in too).
-  bool Advance(std::size_t bytes) {
+  // Progress: the bytes of headers and data read so far (the end records and the data
+  // descriptors aside), told after about every block, and at the end.
+  bool Advance(std::uint64_t bytes) {
     done_ += bytes;
     if (!options_.progress || done_ - reported_ < block_) return true;
     reported_ = done_;
@@ -327,7 +327,8 @@ class Checker {
     const std::uint64_t end = directoryOffset_ + directorySize_;
     for (std::uint64_t n = 0; n < count_; ++n) {
       CentralEntry entry;
-      if (!ReadCentral(at, end, entry)) return false;
+      const std::uint64_t entryAt = at;
+      if (!ReadCentral(at, end, entry) || !Advance(at - entryAt)) return false;
       result_.names.push_back(entry.name);
       if (!CheckEntry(entry)) return false;
       if (entry.rawName.empty() || entry.rawName.back() != '/') ++result_.files;
@@ -511,6 +512,7 @@ class Checker {
     if (!same) return EntryDamaged(entry, L"локальный заголовок не совпадает с каталогом");
     if (entry.packed > directoryOffset_ - dataAt)
       return EntryDamaged(entry, L"данные за пределами файла");
+    if (!Advance(dataAt - entry.local)) return false;
 
     std::uint64_t at = dataAt;
     std::uint64_t left = entry.packed;

@@ -563,6 +563,16 @@ TEST(ArchiveCheck, TellsItsProgressAndStopsWhenAsked) {
   const ArchiveCheckResult stopped = CheckArchive(file, options);
   EXPECT_EQ(stopped.verdict, Verdict::kStopped);
   EXPECT_EQ(calls, 3);
+
+  // Headers count too: an archive of many empty files is told about and stopped as well.
+  Writer many;
+  for (int i = 0; i < 20000; ++i) many.Add(File("F" + std::to_string(i) + ".TXT", ""));
+  const std::string manyFiles = many.Build();
+  MemoryRandomAccessFile manyFile(manyFiles);
+  calls = 0;
+  options.progress = [&](std::uint64_t, std::uint64_t) { return ++calls < 5; };
+  EXPECT_EQ(CheckArchive(manyFile, options).verdict, Verdict::kStopped);
+  EXPECT_EQ(calls, 5);
 }
 
 TEST(ArchiveCheck, LinesOfTheStep) {
