@@ -17,7 +17,7 @@ only=()
 [ -z "${ONLY:-}" ] || only=(--only "$ONLY")
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
-scripts/install-deps.sh || exit 1
+scripts/install-deps.sh bench || exit 1
 
 build() {  # build DIR TARGETS... ; the configure arguments come in CONFIGURE
   local dir=$1

@@ -2,7 +2,9 @@
 # Installs what the build, the tests and `make run` need on a Debian 12 machine, only what is
 # missing. Needs root for apt-get; without root it only says what is missing.
 # `install-deps.sh fuzz` installs what `make fuzz` needs instead: clang with libFuzzer and the
-# sanitizer runtimes, and llvm-symbolizer for readable stack traces.
+# sanitizer runtimes, llvm-symbolizer for readable stack traces, and the host's zlib.
+# `install-deps.sh bench` installs what `make bench` needs: what the builds need, and
+# Info-ZIP's unzip, the reference of the archive check's figure.
 set -euo pipefail
 
 need=()
@@ -10,12 +12,13 @@ have_cmd() { command -v "$1" >/dev/null 2>&1; }
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
 if [ "${1:-}" = fuzz ]; then
-  packages=(cmake ninja-build clang libclang-rt-14-dev llvm python3)
+  packages=(cmake ninja-build clang libclang-rt-14-dev llvm python3 zlib1g-dev)
 else
-  packages=(cmake ninja-build g++ libgtest-dev libgmock-dev googletest
+  packages=(cmake ninja-build g++ libgtest-dev libgmock-dev googletest zlib1g-dev libz-mingw-w64-dev
             g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64
             binutils-mingw-w64-i686 wine wine64 xvfb xauth x11-utils locales fonts-wine
             fonts-liberation imagemagick python3)
+  if [ "${1:-}" = bench ]; then packages+=(unzip); fi
 fi
 for p in "${packages[@]}"; do
   have_pkg "$p" || need+=("$p")

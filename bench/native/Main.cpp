@@ -7,6 +7,7 @@
 
 #include "bench/Figures.h"
 #include "bench/Options.h"
+#include "bench/native/ArchiveFigure.h"
 #include "core/Error.h"
 #include "platform/FakeDataProtection.h"
 #include "platform/Files.h"
@@ -66,17 +67,21 @@ int main(int argc, char** argv) {
 
   StdFiles files;
   vedaris::FakeDataProtection protection;
-  Env env{files, protection,
+  Env env{files,
+          protection,
           [](const std::wstring& path) -> std::unique_ptr<vedaris::ByteStream> {
             std::FILE* file = std::fopen(Narrow(path).c_str(), "rb");
             if (file == nullptr) return nullptr;
             return std::make_unique<StdFileStream>(file);
           },
-          Widen(std::filesystem::absolute(options.work).string() + "/"), ".native", options.runs};
+          Widen(std::filesystem::absolute(options.work).string() + "/"),
+          ".native",
+          options.runs};
   try {
     if (options.Wants("P1")) FigureLoadAgainstDecode(env);
     if (options.Wants("P2")) FigureSaveGrowth(env);
     if (options.Wants("P3")) FigureCfgReader(env);
+    if (options.Wants("V1")) FigureArchiveCheck(env);
   } catch (const vedaris::Error& error) {
     std::fprintf(stderr, "bench: %s\n", Narrow(error.Message()).c_str());
     return 1;

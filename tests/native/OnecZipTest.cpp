@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "core/Error.h"
+#include "execution/ArchiveCheck.h"
 #include "tools/onec/portable/OnecZip.h"
 
 namespace vedaris::onec {
@@ -76,6 +77,45 @@ TEST(OnecZip, AnEmptyArchiveIsStillAnArchive) {
   writer.Finish();
   EXPECT_EQ(out.str().size(), 22u);
   EXPECT_TRUE(ReadZip(out.str()).empty());
+}
+
+TEST(OnecZip, DeflatedArchivesPassTheCheckAndReadBack) {
+  std::string table;
+  for (int i = 0; i < 20000; ++i) table += "record " + std::to_string(i % 97) + "    ";
+  std::string noise(70000, '\0');
+  std::uint32_t seed = 7;
+  for (char& c : noise) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+  const std::pair<std::wstring, std::string> files[] = {
+      {L"1CV7.DBF", table}, {L"Папка\\SC84.CDX", noise}, {L"empty.txt", ""}};
+  std::string archives[2];
+  for (ZipMethod method : {ZipMethod::kStored, ZipMethod::kDeflated}) {
+    std::ostringstream out;
+    ZipWriter writer(out, method);
+    for (const auto& [name, data] : files) writer.Add(name, data, kTime);
+    writer.Finish();
+    const std::string archive = out.str();
+    archives[method == ZipMethod::kDeflated] = archive;
+
+    MemoryRandomAccessFile file(archive);
+    const ArchiveCheckResult check = CheckArchive(file);
+    EXPECT_TRUE(check.Ok());
+    EXPECT_EQ(check.detail, L"");
+    EXPECT_EQ(check.files, 3u);
+    EXPECT_EQ(check.names,
+              (std::vector<std::wstring>{L"1CV7.DBF", L"Папка/SC84.CDX", L"empty.txt"}));
+    EXPECT_EQ(check.dataBytes, table.size() + noise.size());
+
+    const std::vector<ZipEntry> entries = ReadZip(archive);
+    ASSERT_EQ(entries.size(), 3u);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      EXPECT_EQ(entries[i].data, files[i].second);
+      EXPECT_TRUE(entries[i].crcMatches);
+    }
+  }
+  // Deflate took the table down to a fraction, and the method is what the headers say.
+  EXPECT_LT(archives[1].size(), archives[0].size() / 2);
+  EXPECT_EQ(archives[0][8], 0);
+  EXPECT_EQ(archives[1][8], 8);
 }
 
 TEST(OnecZip, RefusesDamagedArchives) {

@@ -52,27 +52,85 @@ class SharedFileStream : public ByteStream {
   std::wstring path_;
 };
 
-}  // namespace
-
-std::unique_ptr<ByteStream> OpenSharedFile(const std::wstring& path) {
+// The file opened for reading, without denying others reading or writing it; INVALID_HANDLE_VALUE
+// when it does not exist (or is a folder), FileError when it exists but cannot be opened.
+HANDLE OpenShared(const std::wstring& path) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD code = GetLastError();
     if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ||
         code == ERROR_INVALID_NAME || code == ERROR_BAD_NETPATH || code == ERROR_INVALID_DRIVE)
-      return nullptr;
+      return INVALID_HANDLE_VALUE;
   } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-    return nullptr;  // a folder is not a file that exists
+    return INVALID_HANDLE_VALUE;  // a folder is not a file that exists
   }
   HANDLE file =
       CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD code = GetLastError();
-    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return nullptr;
+    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return INVALID_HANDLE_VALUE;
     throw FileError(L"Не удалось открыть файл \"" + path + L"\": " + SystemText(code) + L".", path);
   }
+  return file;
+}
+
+// Reads at an offset through the OVERLAPPED position of ReadFile on a synchronous handle, which
+// moves no shared file pointer; ReadFile reports the end of the file as ERROR_HANDLE_EOF there.
+class SharedRandomAccessFile : public RandomAccessFile {
+ public:
+  SharedRandomAccessFile(HANDLE file, std::wstring path, std::uint64_t size)
+      : file_(file), path_(std::move(path)), size_(size) {}
+  ~SharedRandomAccessFile() override { CloseHandle(file_); }
+
+  std::uint64_t Size() override { return size_; }
+
+  std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override {
+    std::size_t total = 0;
+    while (total < size) {
+      const std::uint64_t at = offset + total;
+      OVERLAPPED position{};
+      position.Offset = static_cast<DWORD>(at & 0xFFFFFFFFu);
+      position.OffsetHigh = static_cast<DWORD>(at >> 32);
+      const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(size - total, 1u << 30));
+      DWORD got = 0;
+      if (!ReadFile(file_, buffer + total, ask, &got, &position)) {
+        const DWORD code = GetLastError();
+        if (code == ERROR_HANDLE_EOF) break;
+        throw FileError(L"Ошибка чтения файла \"" + path_ + L"\": " + SystemText(code) + L".",
+                        path_);
+      }
+      if (got == 0) break;
+      total += got;
+    }
+    return total;
+  }
+
+ private:
+  HANDLE file_;
+  std::wstring path_;
+  std::uint64_t size_;
+};
+
+}  // namespace
+
+std::unique_ptr<ByteStream> OpenSharedFile(const std::wstring& path) {
+  HANDLE file = OpenShared(path);
+  if (file == INVALID_HANDLE_VALUE) return nullptr;
   return std::make_unique<SharedFileStream>(file, path);
+}
+
+std::unique_ptr<RandomAccessFile> OpenSharedRandomAccessFile(const std::wstring& path) {
+  HANDLE file = OpenShared(path);
+  if (file == INVALID_HANDLE_VALUE) return nullptr;
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file, &size)) {
+    const DWORD code = GetLastError();
+    CloseHandle(file);
+    throw FileError(L"Ошибка чтения файла \"" + path + L"\": " + SystemText(code) + L".", path);
+  }
+  return std::make_unique<SharedRandomAccessFile>(file, path,
+                                                  static_cast<std::uint64_t>(size.QuadPart));
 }
 
 }  // namespace vedaris

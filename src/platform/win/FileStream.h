@@ -12,4 +12,8 @@ namespace vedaris {
 // it exists but cannot be opened. Reads that fail throw FileError too.
 std::unique_ptr<ByteStream> OpenSharedFile(const std::wstring& path);
 
+// The same file opened for reads at any offset (the archive check), with the same sharing and the
+// same answers for a missing or unopenable file.
+std::unique_ptr<RandomAccessFile> OpenSharedRandomAccessFile(const std::wstring& path);
+
 }  // namespace vedaris

@@ -1,6 +1,8 @@
 #include "tools/onec/portable/OnecZip.h"
 
-#include <array>
+#include <zlib.h>
+
+#include <algorithm>
 #include <limits>
 
 #include "core/Error.h"
@@ -15,17 +17,53 @@ constexpr std::uint32_t kEndRecord = 0x06054b50;
 constexpr std::uint16_t kUtf8Flag = 0x0800;
 constexpr std::uint16_t kVersion = 20;
 
-const std::array<std::uint32_t, 256>& CrcTable() {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-      std::uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  return table;
+constexpr std::uint16_t kStored = 0;
+constexpr std::uint16_t kDeflated = 8;
+
+std::uint16_t MethodCode(ZipMethod method) {
+  return method == ZipMethod::kDeflated ? kDeflated : kStored;
+}
+
+// Raw deflate (no zlib header), as ZIP keeps it.
+std::string Deflate(std::string_view data) {
+  z_stream z{};
+  if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) !=
+      Z_OK)
+    throw Error(L"Недостаточно памяти для сжатия");
+  std::string out;
+  char buffer[1 << 16];
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  std::size_t left = data.size();
+  int code = Z_OK;
+  do {
+    const uInt piece = static_cast<uInt>(std::min<std::size_t>(left, 1u << 30));
+    z.avail_in = piece;
+    left -= piece;
+    do {
+      z.next_out = reinterpret_cast<Bytef*>(buffer);
+      z.avail_out = sizeof(buffer);
+      code = deflate(&z, left == 0 ? Z_FINISH : Z_NO_FLUSH);
+      out.append(buffer, sizeof(buffer) - z.avail_out);
+    } while (z.avail_out == 0);
+  } while (left > 0);
+  deflateEnd(&z);
+  if (code != Z_STREAM_END) throw Error(L"Ошибка сжатия");
+  return out;
+}
+
+// Raw inflate of a whole entry; false when the data is not a deflate stream of that size.
+bool Inflate(std::string_view packed, std::size_t size, std::string& out) {
+  z_stream z{};
+  if (inflateInit2(&z, -MAX_WBITS) != Z_OK) throw Error(L"Недостаточно памяти для распаковки");
+  out.assign(size, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+  z.avail_in = static_cast<uInt>(packed.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  const int code = inflate(&z, Z_FINISH);
+  const bool whole = code == Z_STREAM_END && z.total_out == size && z.avail_in == 0;
+  inflateEnd(&z);
+  return whole;
 }
 
 void Put16(std::string& out, std::uint32_t v) {
@@ -60,16 +98,16 @@ std::uint32_t Get32(std::string_view data, std::size_t at) {
 }  // namespace
 
 std::uint32_t Crc32(std::string_view bytes, std::uint32_t previous) {
-  const auto& table = CrcTable();
-  std::uint32_t c = previous ^ 0xFFFFFFFFu;
-  for (unsigned char b : bytes) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
+  return static_cast<std::uint32_t>(
+      crc32_z(previous, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
 }
 
 void ZipWriter::Add(std::wstring_view name, std::string_view data, const ZipTime& time) {
   if (finished_) throw Error(L"Архив уже закрыт");
+  const std::string deflated = method_ == ZipMethod::kDeflated ? Deflate(data) : std::string();
+  const std::string_view body = method_ == ZipMethod::kDeflated ? deflated : data;
   if (data.size() > std::numeric_limits<std::uint32_t>::max() ||
-      position_ + data.size() > std::numeric_limits<std::uint32_t>::max()) {
+      position_ + body.size() > std::numeric_limits<std::uint32_t>::max()) {
     throw Error(L"Архив больше 4 ГБ не поддерживается");
   }
   Written entry;
@@ -82,6 +120,7 @@ void ZipWriter::Add(std::wstring_view name, std::string_view data, const ZipTime
     if (static_cast<unsigned char>(c) >= 0x80) entry.utf8 = true;
   }
   entry.crc = Crc32(data);
+  entry.packed = static_cast<std::uint32_t>(body.size());
   entry.size = static_cast<std::uint32_t>(data.size());
   entry.dosTime = DosTime(time);
   entry.dosDate = DosDate(time);
@@ -91,18 +130,18 @@ void ZipWriter::Add(std::wstring_view name, std::string_view data, const ZipTime
   Put32(header, kLocalHeader);
   Put16(header, kVersion);
   Put16(header, entry.utf8 ? kUtf8Flag : 0);
-  Put16(header, 0);  // stored
+  Put16(header, MethodCode(method_));
   Put16(header, entry.dosTime);
   Put16(header, entry.dosDate);
   Put32(header, entry.crc);
-  Put32(header, entry.size);
+  Put32(header, entry.packed);
   Put32(header, entry.size);
   Put16(header, static_cast<std::uint32_t>(entry.name.size()));
   Put16(header, 0);
   header += entry.name;
   out_.write(header.data(), static_cast<std::streamsize>(header.size()));
-  out_.write(data.data(), static_cast<std::streamsize>(data.size()));
-  position_ += header.size() + data.size();
+  out_.write(body.data(), static_cast<std::streamsize>(body.size()));
+  position_ += header.size() + body.size();
   written_.push_back(std::move(entry));
 }
 
@@ -115,11 +154,11 @@ void ZipWriter::Finish() {
     Put16(directory, kVersion);
     Put16(directory, kVersion);
     Put16(directory, e.utf8 ? kUtf8Flag : 0);
-    Put16(directory, 0);
+    Put16(directory, MethodCode(method_));
     Put16(directory, e.dosTime);
     Put16(directory, e.dosDate);
     Put32(directory, e.crc);
-    Put32(directory, e.size);
+    Put32(directory, e.packed);
     Put32(directory, e.size);
     Put16(directory, static_cast<std::uint32_t>(e.name.size()));
     Put16(directory, 0);  // extra
@@ -176,10 +215,11 @@ std::vector<ZipEntry> ReadZip(std::string_view archive) {
     const std::uint32_t local = Get32(archive, at + 42);
     if (at + 46 + nameLength > archive.size()) Damaged(L"оглавление");
     const std::string_view rawName = archive.substr(at + 46, nameLength);
-    if (method != 0 || packed != size) Damaged(L"сжатые файлы не поддерживаются");
+    if (method != kStored && method != kDeflated) Damaged(L"метод сжатия не поддерживается");
+    if (method == kStored && packed != size) Damaged(L"размер файла");
     if (Get32(archive, local) != kLocalHeader) Damaged(L"заголовок файла");
     const std::size_t dataAt = local + 30 + Get16(archive, local + 26) + Get16(archive, local + 28);
-    if (dataAt + size > archive.size()) Damaged(L"данные файла обрезаны");
+    if (dataAt + packed > archive.size()) Damaged(L"данные файла обрезаны");
 
     ZipEntry entry;
     if (flags & kUtf8Flag) {
@@ -187,7 +227,11 @@ std::vector<ZipEntry> ReadZip(std::string_view archive) {
     } else {
       entry.name.assign(rawName.begin(), rawName.end());  // ASCII names only
     }
-    entry.data = std::string(archive.substr(dataAt, size));
+    if (method == kStored) {
+      entry.data = std::string(archive.substr(dataAt, size));
+    } else if (!Inflate(archive.substr(dataAt, packed), size, entry.data)) {
+      Damaged(L"данные файла");
+    }
     entry.storedCrc = crc;
     entry.crcMatches = Crc32(entry.data) == crc;
     entry.time.hour = static_cast<int>(dosTime >> 11);

@@ -22,12 +22,17 @@ struct ZipTime {
   int second = 0;
 };
 
-// Writes a ZIP archive whose entries are stored without compression. Names are relative paths;
-// "\" becomes "/", and a name outside ASCII is written in UTF-8 with the archive's UTF-8 flag.
-// Entries and the archive must stay below 4 GiB (no ZIP64); a larger one throws vedaris::Error.
+// How the writer keeps every entry's data: as it is, or deflated by zlib (at its default level).
+enum class ZipMethod { kStored, kDeflated };
+
+// Writes a ZIP archive whose entries are stored without compression, or all deflated. Names are
+// relative paths; "\" becomes "/", and a name outside ASCII is written in UTF-8 with the archive's
+// UTF-8 flag. Entries and the archive must stay below 4 GiB (no ZIP64); a larger one throws
+// vedaris::Error.
 class ZipWriter {
  public:
-  explicit ZipWriter(std::ostream& out) : out_(out) {}
+  explicit ZipWriter(std::ostream& out, ZipMethod method = ZipMethod::kStored)
+      : out_(out), method_(method) {}
   ZipWriter(const ZipWriter&) = delete;
   ZipWriter& operator=(const ZipWriter&) = delete;
 
@@ -40,12 +45,14 @@ class ZipWriter {
     std::string name;
     bool utf8 = false;
     std::uint32_t crc = 0;
+    std::uint32_t packed = 0;
     std::uint32_t size = 0;
     std::uint16_t dosTime = 0;
     std::uint16_t dosDate = 0;
     std::uint32_t offset = 0;
   };
   std::ostream& out_;
+  ZipMethod method_;
   std::uint64_t position_ = 0;
   std::vector<Written> written_;
   bool finished_ = false;
@@ -59,8 +66,9 @@ struct ZipEntry {
   ZipTime time;
 };
 
-// Reads a whole archive through its central directory. Stored entries only: a compressed entry,
-// a damaged structure or a missing end record throws vedaris::Error.
+// Reads a whole archive through its central directory, its entries stored or deflated: another
+// method, a damaged structure or a missing end record throws vedaris::Error (a CRC-32 that does
+// not match only clears crcMatches).
 std::vector<ZipEntry> ReadZip(std::string_view archive);
 
 }  // namespace vedaris::onec
