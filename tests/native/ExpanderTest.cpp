@@ -14,6 +14,7 @@
 #include "platform/MemoryRegistry.h"
 #include "templates/OneCPath.h"
 #include "tools/fixtures/MdFixture.h"
+#include "TestCollation.h"
 
 namespace vedaris {
 namespace {
@@ -638,7 +639,9 @@ TEST(AllBasesTemplateTest, FollowsTheBaseListAndTheMdFilesOfTheBases) {
        {std::pair{L"D:\\Гамма\\", L"Гамма"}, std::pair{L"D:\\Альфа\\", L"Альфа"},
         std::pair{L"D:\\Дельта\\", L"Дельта"}, std::pair{L"D:\\Бета\\", L"Бета"}})
     registry.PutString(RegistryRoot::CurrentUser, kTitlesKey, path, title);
-  BaseList list(registry, [&](const std::wstring& path) { return files.Exists(path); });
+  BaseList list(
+      registry, [&](const std::wstring& path) { return files.Exists(path); },
+      testing_order::RussianOrder);
   list.LoadBaseList();
 
   class ListBases : public RegisteredBases {
