@@ -53,7 +53,12 @@ source scripts/wine-env.sh
 # now and then does not come up at all on a loaded machine (no output, exit at once). A test that
 # fails twice fails the suite.
 run_suite windows build/mingw64 -L '^win$' -j 1 --repeat until-pass:2
+run_suite windows-x86 build/mingw32 -L '^win$' -j 1 --repeat until-pass:2
 run_suite e2e build/mingw64 -L '^e2e$' -j 1 --repeat until-pass:2
+# The 32-bit program and stand-in, every test, in the same 64-bit prefix (Wine runs 32-bit
+# programs there as 64-bit Windows does, their HKEY_LOCAL_MACHINE keys in the 32-bit view). All of
+# them: the suite takes about 4 minutes, as the 64-bit one, and CI's 90 allow it.
+run_suite e2e-x86 build/mingw32 -L '^e2e$' -j 1 --repeat until-pass:2
 vedaris_wine_stop
 
 printf '%s\n' "${summary[@]}"
