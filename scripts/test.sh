@@ -57,7 +57,8 @@ run_suite windows-x86 build/mingw32 -L '^win$' -j 1 --repeat until-pass:2
 run_suite e2e build/mingw64 -L '^e2e$' -j 1 --repeat until-pass:2
 # The 32-bit program and stand-in, every test, in the same 64-bit prefix (Wine runs 32-bit
 # programs there as 64-bit Windows does, their HKEY_LOCAL_MACHINE keys in the 32-bit view). All of
-# them: the suite takes about 4 minutes, as the 64-bit one, and CI's 90 allow it.
+# them: the suite takes about 4 minutes, as the 64-bit one, and a whole run of .ci/run from a clean
+# clone took 20 minutes on 2 cores, well inside CI's 90.
 run_suite e2e-x86 build/mingw32 -L '^e2e$' -j 1 --repeat until-pass:2
 vedaris_wine_stop
 
