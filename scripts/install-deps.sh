@@ -16,8 +16,8 @@ if [ "${1:-}" = fuzz ]; then
 else
   packages=(cmake ninja-build g++ libgtest-dev libgmock-dev googletest zlib1g-dev libz-mingw-w64-dev
             g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64
-            binutils-mingw-w64-i686 wine wine64 xvfb xauth x11-utils locales fonts-wine
-            fonts-liberation imagemagick python3)
+            binutils-mingw-w64-i686 wine wine64 wine32:i386 xvfb xauth x11-utils locales
+            fonts-wine fonts-liberation imagemagick python3)
   if [ "${1:-}" = bench ]; then packages+=(unzip); fi
 fi
 for p in "${packages[@]}"; do
@@ -31,6 +31,10 @@ if [ ${#need[@]} -gt 0 ]; then
   fi
   echo "install-deps: installing ${need[*]}"
   export DEBIAN_FRONTEND=noninteractive
+  # The 32-bit half of Wine (the 32-bit build and its tests) comes from Debian's i386 architecture.
+  if [[ " ${need[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    dpkg --add-architecture i386
+  fi
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
 fi

@@ -77,7 +77,13 @@ export VEDARIS_WINE_DIR="$root/build/wine/test" VEDARIS_WINE_FRESH=1 VEDARIS_XVF
 # shellcheck source=wine-env.sh
 if source scripts/wine-env.sh; then
   run_suite windows build/mingw64 -L '^win$' -j 1
+  run_suite windows-x86 build/mingw32 -L '^win$' -j 1
   run_suite e2e build/mingw64 -L '^e2e$' -j 1
+  # The 32-bit program and stand-in, every test, in the same 64-bit prefix (Wine runs 32-bit
+  # programs there as 64-bit Windows does, their HKEY_LOCAL_MACHINE keys in the 32-bit view). All of
+  # them: the suite takes about 4 minutes, as the 64-bit one, and a whole run of .ci/run from a
+  # clean clone took 20 minutes on 2 cores, well inside CI's 90.
+  run_suite e2e-x86 build/mingw32 -L '^e2e$' -j 1
   vedaris_wine_stop
 else
   summary+=("windows, e2e: no Wine environment (scripts/wine-env.sh failed)")

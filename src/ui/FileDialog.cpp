@@ -47,6 +47,7 @@ bool FileDialog::Execute(Form* owner, FileDialogKind kind) {
   if (fileMustExist) ofn.Flags |= OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
   if (overwritePrompt) ofn.Flags |= OFN_OVERWRITEPROMPT;
 
+  // comdlg32, Windows 2000 and later; without them the dialog fails to open, as an error.
   using ChooseFunction = decltype(GetOpenFileNameW);
   static ChooseFunction* const open =
       SystemFunction<ChooseFunction>(L"comdlg32.dll", "GetOpenFileNameW");

@@ -24,7 +24,8 @@ int CALLBACK BrowseCallback(HWND dialog, UINT msg, LPARAM, LPARAM data) {
   return 0;
 }
 
-// The dialog's functions, found at the first use.
+// The dialog's functions, found at the first use: ole32 and shell32 (the new dialog style of
+// shell32 5.0), Windows 2000 and later. Without one of them the dialog fails to open, as an error.
 struct FolderFunctions {
   decltype(CoInitializeEx)* initialize =
       SystemFunction<decltype(CoInitializeEx)>(L"ole32.dll", "CoInitializeEx");

@@ -453,8 +453,9 @@ TEST_F(WizardTest, FolderButtonOpensOnTheTrimmedFieldAndEndsTheChoiceWithBacksla
   ASSERT_NE(wizard, nullptr);
   HWND from = Shown(wizard, L"Edit").at(0);
   // A folder of the test prefix: Wine's folder dialog does not walk down to a selection that
-  // lies deep on its Z: drive, where the program folder is.
-  const std::wstring folder = L"C:\\windows\\system32\\drivers";
+  // lies deep on its Z: drive, where the program folder is. system32 itself: a 32-bit program on
+  // 64-bit Windows sees syswow64 under that name, without some of system32's folders.
+  const std::wstring folder = L"C:\\windows\\system32";
   ASSERT_TRUE(SetText(from, L"  " + folder + L" "));
 
   ASSERT_TRUE(Click(RowButtons(from).at(0)));

@@ -47,13 +47,16 @@ class FormTest : public ::testing::Test {
   // kModalAbort, which no test expects.
   int ShowModalGuarded() {
     guarded_ = &form_;
-    UINT_PTR abortTimer = SetTimer(nullptr, 0, 20000, [](HWND, UINT, UINT_PTR, DWORD) {
-      if (guarded_) guarded_->SetModalResult(kModalAbort);
-    });
+    UINT_PTR abortTimer = SetTimer(nullptr, 0, 20000, AbortGuarded);
     int result = form_.ShowModal();
     KillTimer(nullptr, abortTimer);
     guarded_ = nullptr;
     return result;
+  }
+
+  // A timer procedure, in the system's calling convention (a lambda has the compiler's).
+  static void CALLBACK AbortGuarded(HWND, UINT, UINT_PTR, DWORD) {
+    if (guarded_) guarded_->SetModalResult(kModalAbort);
   }
 
   static void PostKey(HWND target, UINT key) {

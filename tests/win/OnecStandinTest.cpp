@@ -52,22 +52,24 @@ bool WaitUntil(const std::function<bool()>& condition) {
   return condition();
 }
 
+struct TitleSearch {
+  std::wstring title;
+  HWND skip;
+  HWND found;
+};
+
+BOOL CALLBACK FindTitled(HWND window, LPARAM data) {
+  auto* s = reinterpret_cast<TitleSearch*>(data);
+  if (window != s->skip && IsWindowVisible(window) && Text(window) == s->title) {
+    s->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 HWND TopWindowTitled(const std::wstring& title, HWND skip = nullptr) {
-  struct Search {
-    std::wstring title;
-    HWND skip;
-    HWND found;
-  } search{title, skip, nullptr};
-  EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(data);
-        if (window != s->skip && IsWindowVisible(window) && Text(window) == s->title) {
-          s->found = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  TitleSearch search{title, skip, nullptr};
+  EnumWindows(FindTitled, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 

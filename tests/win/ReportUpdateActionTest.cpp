@@ -438,26 +438,27 @@ HWND VisibleWindow(const wchar_t* title) {
   return window && IsWindowVisible(window) ? window : nullptr;
 }
 
+struct DescendantSearch {
+  const wchar_t* className;
+  const wchar_t* text;
+  HWND found;
+};
+
+BOOL CALLBACK FindDescendant(HWND hwnd, LPARAM param) {
+  auto* s = reinterpret_cast<DescendantSearch*>(param);
+  wchar_t name[64] = {}, caption[256] = {};
+  GetClassNameW(hwnd, name, 64);
+  GetWindowTextW(hwnd, caption, 256);
+  if (lstrcmpiW(name, s->className) == 0 && (!s->text || lstrcmpW(caption, s->text) == 0)) {
+    s->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 HWND Descendant(HWND parent, const wchar_t* className, const wchar_t* text) {
-  struct Search {
-    const wchar_t* className;
-    const wchar_t* text;
-    HWND found;
-  } search{className, text, nullptr};
-  EnumChildWindows(
-      parent,
-      [](HWND hwnd, LPARAM param) {
-        auto* s = reinterpret_cast<Search*>(param);
-        wchar_t name[64] = {}, caption[256] = {};
-        GetClassNameW(hwnd, name, 64);
-        GetWindowTextW(hwnd, caption, 256);
-        if (lstrcmpiW(name, s->className) == 0 && (!s->text || lstrcmpW(caption, s->text) == 0)) {
-          s->found = hwnd;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  DescendantSearch search{className, text, nullptr};
+  EnumChildWindows(parent, FindDescendant, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 

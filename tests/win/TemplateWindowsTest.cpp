@@ -19,21 +19,22 @@ class FixedClock : public Clock {
   LocalDateTime Now() override { return {2024, 3, 5, 9, 7, 3}; }
 };
 
+struct ChildSearch {
+  const wchar_t* className;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectChild(HWND hwnd, LPARAM param) {
+  auto* s = reinterpret_cast<ChildSearch*>(param);
+  wchar_t name[64] = {};
+  GetClassNameW(hwnd, name, 64);
+  if (lstrcmpiW(name, s->className) == 0) s->found.push_back(hwnd);
+  return TRUE;
+}
+
 std::vector<HWND> Children(HWND parent, const wchar_t* className) {
-  struct Search {
-    const wchar_t* className;
-    std::vector<HWND> found;
-  } search{className, {}};
-  EnumChildWindows(
-      parent,
-      [](HWND hwnd, LPARAM param) {
-        auto* s = reinterpret_cast<Search*>(param);
-        wchar_t name[64] = {};
-        GetClassNameW(hwnd, name, 64);
-        if (lstrcmpiW(name, s->className) == 0) s->found.push_back(hwnd);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  ChildSearch search{className, {}};
+  EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
@@ -50,12 +51,15 @@ void PostKey(HWND target, UINT key) {
 
 // A loop that never ends would hang the suite: after a long while the guard ends it with
 // kModalAbort, which no test expects.
+ui::Form* guarded = nullptr;
+
+void CALLBACK AbortGuarded(HWND, UINT, UINT_PTR, DWORD) {
+  if (guarded) guarded->SetModalResult(ui::kModalAbort);
+}
+
 int ShowModalGuarded(ui::Form& form) {
-  static ui::Form* guarded = nullptr;
   guarded = &form;
-  const UINT_PTR timer = SetTimer(nullptr, 0, 20000, [](HWND, UINT, UINT_PTR, DWORD) {
-    if (guarded) guarded->SetModalResult(ui::kModalAbort);
-  });
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20000, AbortGuarded);
   const int result = form.ShowModal();
   KillTimer(nullptr, timer);
   guarded = nullptr;

@@ -525,6 +525,7 @@ void TForm1::ActionGetInfoExecute() {
 
 void TForm1::LinkLabelClick() {
   std::wstring request = std::wstring(L"mailto:") + kContactAddress;
+  // shell32, every Windows; without it the link shows its failure message.
   static auto* const execute =
       SystemFunction<decltype(ShellExecuteW)>(L"shell32.dll", "ShellExecuteW");
   auto result = execute ? reinterpret_cast<INT_PTR>(execute(Handle(), L"open", request.c_str(),

@@ -51,6 +51,7 @@ std::wstring WinDataProtection::Protect(std::wstring_view plain) {
   DATA_BLOB entropy = Blob(kEntropy, sizeof kEntropy - 1);
   OutputBlob out;
   // Found at the first password: a start without protected passwords does not load crypt32.
+  // Windows 2000 and later; without it the settings are not saved, with the error.
   static auto* const protect =
       SystemFunction<decltype(CryptProtectData)>(L"crypt32.dll", "CryptProtectData");
   if (!protect) throw Error(L"Не найдена системная библиотека защиты паролей crypt32.dll");
@@ -67,6 +68,7 @@ std::optional<std::wstring> WinDataProtection::Unprotect(std::wstring_view text)
   DATA_BLOB in = Blob(data->data(), data->size());
   DATA_BLOB entropy = Blob(kEntropy, sizeof kEntropy - 1);
   OutputBlob out;
+  // Windows 2000 and later; without it the password reads as one that does not open here.
   static auto* const unprotect =
       SystemFunction<decltype(CryptUnprotectData)>(L"crypt32.dll", "CryptUnprotectData");
   if (!unprotect) return std::nullopt;

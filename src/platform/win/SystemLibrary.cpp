@@ -7,9 +7,10 @@ namespace vedaris {
 namespace {
 
 HMODULE LoadFromSystemFolder(const wchar_t* library) {
+  // LOAD_LIBRARY_SEARCH_SYSTEM32 needs Windows 8, or Windows 7 with update KB2533623; without it
+  // the call fails with ERROR_INVALID_PARAMETER, and the file is named in the system folder.
   if (HMODULE module = LoadLibraryExW(library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32))
     return module;
-  // Systems without the search flags refuse it: name the file in the system folder instead.
   if (GetLastError() != ERROR_INVALID_PARAMETER) return nullptr;
   wchar_t folder[MAX_PATH];
   const UINT length = GetSystemDirectoryW(folder, MAX_PATH);

@@ -2,7 +2,9 @@
 
 // Functions of the system libraries that the program needs only now and then: the file and
 // folder dialogs, the mail program, the protection of passwords. Each is looked up at its first
-// use, so that starting the program does not load those libraries.
+// use, so that starting the program does not load those libraries. Each use names the oldest
+// Windows that has the function and what the program does without it (Windows 7 is the oldest
+// system the program runs on; a function of a newer one is only ever looked up this way).
 //
 //   static const auto open = SystemFunction<decltype(GetOpenFileNameW)>(L"comdlg32.dll",
 //                                                                      "GetOpenFileNameW");

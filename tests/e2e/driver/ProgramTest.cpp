@@ -12,6 +12,7 @@ constexpr const wchar_t* kWineX11Key = L"Software\\Wine\\X11 Driver";
 }  // namespace
 
 bool RunsUnderWine() {
+  // Only Wine's ntdll exports it; on Windows the answer is no.
   HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
   return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
