@@ -164,9 +164,11 @@ TEST_F(BackupStep, SaveAnswersTheQuestionsAndEndsOnTheConfiguratorsComplaints) {
       EXPECT_EQ(ReadBytes(archive), "old archive");
     }
     // After a failure the Configurator of the base stays open.
-    if (std::string(c.name) != "Configurator ends") {
-      EXPECT_TRUE(configurator.Running());
+    if (c.more.empty()) {
       Close(configurator);
+    } else if (std::string(c.name) != "Configurator ends") {
+      EXPECT_TRUE(configurator.Running());
+      End(configurator);
     }
   }
 }
@@ -226,7 +228,7 @@ TEST_F(BackupStep, MenuItemWithoutCommandOrArchiveNameWithoutBaseFails) {
     EXPECT_FALSE(RunBackupStep(c.params, RunOf(configurator, L"База", c.pattern), log));
     EXPECT_EQ(log.lines, c.lines);
     EXPECT_TRUE(configurator.Running());
-    Close(configurator);
+    End(configurator);
   }
 }
 

@@ -57,7 +57,7 @@ class RecordingLog : public RunLog {
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
   }
   void SetStatusText(const std::wstring& text) override { statusTexts.push_back(text); }
-  void SetProgress(int, int) override {}
+  void SetProgress(int, int maximum) override { progressMaximum = maximum; }
   void StepProgress() override {}
   void EraseProgress() override {}
   void RedrawStatus() override {}
@@ -75,6 +75,7 @@ class RecordingLog : public RunLog {
   std::vector<std::wstring> lines;
   std::vector<std::wstring> statusTexts;
   bool aborted = false;
+  int progressMaximum = -1;  // of the last progress shown
   // Runs on every pass of a wait: a test acts here while a step waits.
   std::function<void()> onPass;
 
@@ -200,9 +201,17 @@ class StepTest : public testing::Test {
     return BaseRun{c.mainWindow, c.process.Get(), c.base, title, archivePattern, newConfiguration};
   }
 
-  // Closes a Configurator as the run does after the steps and waits for its end.
+  // Closes a Configurator as the run does after the steps and waits for its end. A Configurator
+  // holds a close while one of its dialogs is open: a step that succeeded leaves none.
   static void Close(Configurator& c) {
     SendMessageW(c.mainWindow, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(c.process.Get(), 20000), WAIT_OBJECT_0)
+        << "the Configurator did not close";
+  }
+  // Ends a Configurator that a failed step left open with its dialog, as its user would from the
+  // task manager.
+  static void End(Configurator& c) {
+    TerminateProcess(c.process.Get(), 9);
     WaitForSingleObject(c.process.Get(), 20000);
   }
 

@@ -163,13 +163,13 @@ TEST_F(UpdateStep, FailuresStopTheRunAndLeaveTheConfiguratorAsItIs) {
                                RunOf(configurator, L"Учёт", L"", newConfiguration), log));
     EXPECT_EQ(log.lines, c.lines);
     EXPECT_EQ(configurator.Running(), c.running);
-    if (c.running) Close(configurator);
+    if (c.running) End(configurator);
     EXPECT_EQ(ReleaseOf(base), L"4.12");
   }
 }
 
 // A window that lacks the control the step works ends the run; the Configurator is left with the
-// window open and receives nothing more after it.
+// window open and receives nothing more after it opened.
 TEST_F(UpdateStep, MissingControlIsAFailureLineAndNothingMoreIsSent) {
   const struct {
     const char* name;
@@ -207,17 +207,12 @@ TEST_F(UpdateStep, MissingControlIsAFailureLineAndNothingMoreIsSent) {
     EXPECT_EQ(log.lines, c.lines);
     EXPECT_TRUE(configurator.Running());
     EXPECT_NE(FindWindowTitled(c.window), nullptr);
-    Close(configurator);
+    End(configurator);
 
-    // After the window opened only the run's close reached the Configurator.
     const auto journal = JournalLines();
-    auto opened = std::find_if(journal.rbegin(), journal.rend(), [&](const auto& line) {
-      return line.event == L"dialog" && line.Field(L"title") == c.window;
-    });
-    ASSERT_NE(opened, journal.rend());
-    for (auto later = journal.rbegin(); later != opened; ++later) {
-      EXPECT_TRUE(later->event == L"close" || later->event == L"exit") << later->event;
-    }
+    ASSERT_FALSE(journal.empty());
+    EXPECT_EQ(journal.back().event, L"dialog");
+    EXPECT_EQ(journal.back().Field(L"title"), c.window);
     EXPECT_TRUE(Events(L"configuration.replaced").empty());
     EXPECT_TRUE(Events(L"merge").empty());
     EXPECT_EQ(ReleaseOf(base), L"4.12");
