@@ -61,9 +61,7 @@ TEST_F(ConfiguratorClose, ConfiguratorThatDoesNotEndIsReportedAndWaitedFor) {
     RecordingLog log;
     bool acted = false;
     bool askedAgain = false;
-    const ULONGLONG deadline = GetTickCount64() + 30000;  // only keeps a hang from the suite
     log.onPass = [&] {
-      if (GetTickCount64() > deadline) log.aborted = true;
       if (log.lines.empty()) return;
       // The line is there and the run still waits: the person acts, once.
       const HWND question = FindWindowTitled(L"Конфигуратор");

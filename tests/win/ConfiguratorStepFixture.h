@@ -81,9 +81,12 @@ class RecordingLog : public RunLog {
 
  private:
   void Pass() {
+    // Only keeps a step that waits on for ever from hanging the suite: it sees an abort.
+    if (GetTickCount64() > deadline_) aborted = true;
     if (onPass) onPass();
   }
   ULONGLONG waitStart_ = GetTickCount64();
+  ULONGLONG deadline_ = GetTickCount64() + 60000;
 };
 
 // The expander's services for the archive names: the registered bases, the folder dialog (which

@@ -259,11 +259,6 @@ TEST_F(UpdateStep, TimedWaitsRunOutAtTheStepsTimeOut) {
     run.timeouts.loadQuestionSeconds = 1;
     run.timeouts.mergeWindowSeconds = 1;
     RecordingLog log;
-    // Only keeps a step that waits on from hanging the suite.
-    const ULONGLONG deadline = GetTickCount64() + 30000;
-    log.onPass = [&] {
-      if (GetTickCount64() > deadline) log.aborted = true;
-    };
     EXPECT_FALSE(RunUpdateStep(UpdateParams(c.mode), run, log));
     EXPECT_EQ(log.lines, c.lines);
     EXPECT_EQ(log.progressMaximum, 1);
