@@ -177,8 +177,8 @@ class ConfiguratorFaultsTest : public ActionRunTest,
       if (!configurator || !PostMessageW(configurator, WM_CLOSE, 0, 0)) return std::nullopt;
       // A close while one of its dialogs is open waits for the dialog: the user closes that too.
       const DWORD process = WindowProcessId(configurator);
-      for (HWND dialog : FindTopWindows({L"", TitleMatch::kContains, L"#32770",
-                                         [&](DWORD pid) { return pid == process; }}))
+      for (HWND dialog : FindTopWindows(
+               {L"", TitleMatch::kContains, L"#32770", [&](DWORD pid) { return pid == process; }}))
         PostMessageW(dialog, WM_CLOSE, 0, 0);
       if (!WaitUntil([&] { return FirstEvent(L"exit").has_value(); })) {
         ADD_FAILURE() << "the Configurator did not end on its close";

@@ -37,10 +37,18 @@ TEST_F(ConfiguratorClose, ConfiguratorThatDoesNotEndIsReportedAndWaitedFor) {
     bool ended;  // the wait ended with the process (else with the abort)
   } cases[] = {
       {"closes", "", false, Person::kNothingNeeded, {}, true},
-      {"question answered Yes", "close_question=1\n", false, Person::kAnswersYes, {kNotClosing},
+      {"question answered Yes",
+       "close_question=1\n",
+       false,
+       Person::kAnswersYes,
+       {kNotClosing},
        true},
-      {"question answered No", "close_question=1\n", false, Person::kAnswersNoThenAborts,
-       {kNotClosing}, false},
+      {"question answered No",
+       "close_question=1\n",
+       false,
+       Person::kAnswersNoThenAborts,
+       {kNotClosing},
+       false},
       {"dialog closed", "", true, Person::kClosesTheDialog, {kNotClosing}, true},
       {"dialog left open", "", true, Person::kAborts, {kNotClosing}, false},
   };

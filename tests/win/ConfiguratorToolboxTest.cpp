@@ -298,7 +298,8 @@ class UnansweringDialog {
  public:
   // `hangClass` is the class of the controls that hang at `hangAt`, or nullptr for the dialog
   // itself (which hangs only at the edit box's command 000F0001, not at the box's own notices).
-  UnansweringDialog(UINT hangAt, const wchar_t* hangClass) : hangAt_(hangAt), hangClass_(hangClass) {
+  UnansweringDialog(UINT hangAt, const wchar_t* hangClass)
+      : hangAt_(hangAt), hangClass_(hangClass) {
     current_ = this;
     thread_ = std::thread([this] { Run(); });
     WaitForSingleObject(ready_, 10000);
@@ -343,9 +344,9 @@ class UnansweringDialog {
     cls.hInstance = GetModuleHandleW(nullptr);
     cls.lpszClassName = L"VedarisUnansweringDialog";
     RegisterClassW(&cls);  // a second registration fails, and the first one serves
-    window_ = CreateWindowExW(0, cls.lpszClassName, Unique(L"Не отвечает").c_str(),
-                              WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr,
-                              cls.hInstance, nullptr);
+    window_ =
+        CreateWindowExW(0, cls.lpszClassName, Unique(L"Не отвечает").c_str(), WS_OVERLAPPEDWINDOW,
+                        0, 0, 400, 300, nullptr, nullptr, cls.hInstance, nullptr);
     std::vector<HWND> windows = {window_};
     windows.push_back(TestWindows::Child(window_, L"EDIT", L"", 11));
     windows.push_back(TestWindows::Child(window_, L"LISTBOX", L"", 12, LBS_HASSTRINGS));
@@ -353,8 +354,7 @@ class UnansweringDialog {
     windows.push_back(
         TestWindows::Child(window_, L"BUTTON", L"Текущая конфигурация", 14, BS_RADIOBUTTON));
     for (HWND w : windows) {
-      SetPropW(w, L"VedarisBefore",
-               reinterpret_cast<HANDLE>(GetWindowLongPtrW(w, GWLP_WNDPROC)));
+      SetPropW(w, L"VedarisBefore", reinterpret_cast<HANDLE>(GetWindowLongPtrW(w, GWLP_WNDPROC)));
       SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Hanging));
     }
     MSG msg;
@@ -381,7 +381,8 @@ TEST_F(ConfiguratorToolbox, MessagesThatGetNoAnswerAreFailedOperations) {
   constexpr DWORD kAnswerMs = 200;
   const std::vector<std::pair<const char*, std::function<bool(HWND)>>> operations = {
       {"edit", [&](HWND d) { return SetEditText(model, d, L"C:\\a.zip", kAnswerMs); }},
-      {"list", [&](HWND d) { return FillListBox(model, d, std::wstring(L"*.dbf,*.cdx"), kAnswerMs); }},
+      {"list",
+       [&](HWND d) { return FillListBox(model, d, std::wstring(L"*.dbf,*.cdx"), kAnswerMs); }},
       {"combo", [&](HWND d) { return SetComboText(model, d, L"C:\\b.zip", kAnswerMs); }},
       {"check",
        [&](HWND d) { return SetButtonCheck(d, L"Текущая конфигурация", true, kAnswerMs); }},

@@ -166,8 +166,7 @@ void MainWindow::CloseNow() {
     // Asked inside the close, as the Configurator asks about unsaved work: a caller that sends
     // the close waits for the answer. Commands and further closes wait meanwhile.
     busy_ = true;
-    const bool yes =
-        AskYesNo(hwnd_, L"Конфигуратор", L"Завершить работу с конфигуратором?");
+    const bool yes = AskYesNo(hwnd_, L"Конфигуратор", L"Завершить работу с конфигуратором?");
     busy_ = false;
     if (!yes) {
       Journal(L"close.cancelled");

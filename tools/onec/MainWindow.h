@@ -42,7 +42,7 @@ class MainWindow {
   Session& session_;
   HWND hwnd_ = nullptr;
   std::vector<Menu> menus_;
-  bool busy_ = false;  // a command's dialogs (or the question of a close) are on screen
+  bool busy_ = false;       // a command's dialogs (or the question of a close) are on screen
   bool closeHeld_ = false;  // a close came while busy; it is carried out once the work is done
   std::deque<unsigned> queue_;
 };

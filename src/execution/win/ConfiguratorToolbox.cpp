@@ -56,9 +56,9 @@ ChildSearch FindChild(HWND dialog, const wchar_t* windowClass, DWORD answerMs,
 }
 
 HWND FindEmptyChild(HWND dialog, const wchar_t* windowClass, DWORD answerMs) {
-  return FindChild(dialog, windowClass, answerMs, [](const std::wstring& text) {
-           return text.empty();
-         }).child;
+  return FindChild(dialog, windowClass, answerMs,
+                   [](const std::wstring& text) { return text.empty(); })
+      .child;
 }
 
 ChildSearch FindChildWithText(HWND dialog, const wchar_t* windowClass, const std::wstring& text,
@@ -168,8 +168,8 @@ bool SetEditText(RunLog& log, HWND dialog, const std::wstring& text, DWORD answe
   const HWND edit = FindEmptyChild(dialog, L"EDIT", answerMs);
   if (!edit) return false;
   return SendTo(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), answerMs) &&
-         SendTo(dialog, WM_COMMAND, MAKEWPARAM(kOkButtonId, 0x000F),
-                reinterpret_cast<LPARAM>(edit), answerMs);
+         SendTo(dialog, WM_COMMAND, MAKEWPARAM(kOkButtonId, 0x000F), reinterpret_cast<LPARAM>(edit),
+                answerMs);
 }
 
 bool FillListBox(RunLog& log, HWND dialog, const std::wstring& listText, DWORD answerMs) {
@@ -179,8 +179,7 @@ bool FillListBox(RunLog& log, HWND dialog, const std::wstring& listText, DWORD a
   return FillListBox(log, dialog, items, answerMs);
 }
 
-bool FillListBox(RunLog& log, HWND dialog, const std::vector<std::wstring>& items,
-                 DWORD answerMs) {
+bool FillListBox(RunLog& log, HWND dialog, const std::vector<std::wstring>& items, DWORD answerMs) {
   if (!dialog) return false;
   PauseServingMessages(log, 100);
   const HWND list = FindEmptyChild(dialog, L"LISTBOX", answerMs);
@@ -252,8 +251,8 @@ HWND WaitForWindowContaining(RunLog& log, const std::wstring& text, int timeoutS
       log, [&] { return FindTopWindowContaining(text, nullptr); }, timeoutSeconds, process);
 }
 
-HWND WaitForWindowTitled(RunLog& log, const std::wstring& title, int timeoutSeconds,
-                         HANDLE process, HWND skip) {
+HWND WaitForWindowTitled(RunLog& log, const std::wstring& title, int timeoutSeconds, HANDLE process,
+                         HWND skip) {
   return WaitForWindow(
       log, [&] { return FindWindowTitled(title, skip); }, timeoutSeconds, process);
 }
@@ -287,7 +286,8 @@ bool CloseConfigurator(RunLog& log, HWND mainWindow, HANDLE process,
                        const ConfiguratorTimeouts& timeouts) {
   // Sent, not posted: the Configurator handles it as it comes, inside any loop of its own.
   if (mainWindow) SendNotifyMessageW(mainWindow, WM_CLOSE, 0, 0);
-  const DWORD closeMs = static_cast<DWORD>(timeouts.closeSeconds > 0 ? timeouts.closeSeconds : 0) * 1000;
+  const DWORD closeMs =
+      static_cast<DWORD>(timeouts.closeSeconds > 0 ? timeouts.closeSeconds : 0) * 1000;
   switch (WaitForProcessEnd(log, process, closeMs)) {
     case ProcessEnd::Ended:
       return true;

@@ -101,8 +101,8 @@ std::wstring ButtonCheckFailure(const std::wstring& caption);
 // is none, and after "Истекло время ожидания"; both failures are fatal.
 HWND WaitForWindowContaining(RunLog& log, const std::wstring& text, int timeoutSeconds,
                              HANDLE process);
-HWND WaitForWindowTitled(RunLog& log, const std::wstring& title, int timeoutSeconds,
-                         HANDLE process, HWND skip = nullptr);
+HWND WaitForWindowTitled(RunLog& log, const std::wstring& title, int timeoutSeconds, HANDLE process,
+                         HWND skip = nullptr);
 
 // Looks until `find` gives a window, with the pause point, the window messages and a sleep on the
 // Configurator's process and the message queue each pass (WaitWhile); a window seen still hidden

@@ -72,7 +72,7 @@ class WinConfiguratorSession : public ConfiguratorSession {
 
  private:
   BaseRun RunOf(const ConfiguratorBase& base) const {
-    return BaseRun{mainWindow_, process_.Get(),         base.path, base.title,
+    return BaseRun{mainWindow_,         process_.Get(),        base.path, base.title,
                    base.archivePattern, base.newConfiguration, timeouts_};
   }
 

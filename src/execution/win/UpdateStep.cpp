@@ -47,8 +47,8 @@ bool ChooseNewConfiguration(const BaseRun& base, RunLog& log, int menuItem,
 Outcome LoadChanges(const BaseRun& base, RunLog& log) {
   log.AddStepLine(1, L"Загрузка изменений (" + base.title + L")");
   if (!ChooseNewConfiguration(base, log, 6, L"Загрузка изменений...")) return Outcome::Stopped;
-  const HWND question = WaitForWindowTitled(log, kConfiguratorTitle,
-                                            base.timeouts.loadQuestionSeconds, base.process);
+  const HWND question =
+      WaitForWindowTitled(log, kConfiguratorTitle, base.timeouts.loadQuestionSeconds, base.process);
   if (log.PausePoint() || !question) return Outcome::Stopped;
   PressYesButton(question);
   const auto messageShown = [] { return WindowTitledExists(kConfiguratorTitle); };

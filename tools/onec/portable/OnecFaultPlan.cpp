@@ -9,8 +9,8 @@ namespace {
 
 const wchar_t* const kSteps[] = {L"start", L"menu",     L"save",  L"unload",      L"password",
                                  L"load",  L"analysis", L"merge", L"restructure", L"close"};
-const wchar_t* const kDialogs[] = {L"save",    L"unload",   L"password",   L"open_file", L"merge",
-                                   L"merging", L"question", L"restructure"};
+const wchar_t* const kDialogs[] = {L"save",  L"unload",  L"password", L"open_file",
+                                   L"merge", L"merging", L"question", L"restructure"};
 
 template <std::size_t N>
 bool Known(const wchar_t* const (&names)[N], std::wstring_view name) {
