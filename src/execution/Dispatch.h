@@ -90,7 +90,8 @@ class ConfiguratorSession {
   virtual bool Backup(const ActionParams& action, const ConfiguratorBase& base, RunLog& log) = 0;
   virtual bool Update(const ActionParams& action, const ConfiguratorBase& base, RunLog& log) = 0;
   // Asks the Configurator to close and waits for its process to end, with pause points (an abort
-  // stops the waiting).
+  // stops the waiting). One that still runs a while later (a question of its own, a dialog that
+  // holds the close) gets the line "Конфигуратор не завершает работу" and is waited for on.
   virtual void Close(RunLog& log) = 0;
 };
 

@@ -2,9 +2,11 @@
 // fault plan ends its process at each step of saving, unloading, loading, merging and
 // restructuring, shows a complaint instead of a question, refuses a merge, offers a menu item
 // without a command, or keeps a dialog from coming (then the test closes the Configurator, or the
-// user aborts). Every case runs over two bases and ends with its line soon after the fault, in
-// the run state the fault calls for, with the execution window still answering and closing by
-// "Закрыть", and without the password anywhere it does not belong.
+// user aborts, or a wait with a time-out of its own runs out: the program is given the test hook
+// that makes those a second long). Every case runs over two bases and ends with its line soon
+// after the fault, in the run state the fault calls for, with the execution window still
+// answering and closing by "Закрыть", and without the password anywhere it does not belong. A
+// Configurator that does not end on the run's close is reported and waited for.
 
 #include <gtest/gtest.h>
 
@@ -23,9 +25,12 @@ namespace {
 constexpr const wchar_t* kFirstConfigurator = L"Конфигуратор - Учёт";
 
 // Between the fault and its line the program has a pause of half a second at most and a look at
-// the Configurator's process every half second; this only tells a cut-short wait from one that
-// ran to one of its own time-outs (60 and 600 s) or hung. The figures are printed.
+// the Configurator's process every half second (or a time-out shortened to a second); this only
+// tells a cut-short wait from one that ran to one of its own time-outs (60 and 600 s) or hung. The
+// figures are printed.
 constexpr ULONGLONG kGenerousMs = 10000;
+// The program's test hook: every time-out its steps give a Configurator, in seconds.
+constexpr const wchar_t* kTimeoutHook = L"VEDARIS_TEST_CONFIGURATOR_TIMEOUT";
 // Long enough for two Configurator runs of the stand-in under Wine.
 constexpr DWORD kRunDeadlineMs = 90000;
 
@@ -54,6 +59,7 @@ struct FaultCase {
   LogRow last;                         // the run's final line
   bool configuratorStays;              // the first base's Configurator is still open after the run
   std::vector<std::wstring> archives;  // the archive folder afterwards
+  bool shortTimeouts = false;          // the program's time-outs are a second (kTimeoutHook)
 };
 
 void PrintTo(const FaultCase& c, std::ostream* out) {
@@ -99,6 +105,7 @@ class ConfiguratorFaultsTest : public ActionRunTest,
     update_ = AddNewConfiguration();
     InstallStandin();
     SetStandinFaults(c.plan);
+    if (c.shortTimeouts) SetEnvironment(kTimeoutHook, L"1");
 
     // The passwords are kept as the program keeps them: protected.
     const std::wstring password = ProtectedMarker();
@@ -167,9 +174,12 @@ class ConfiguratorFaultsTest : public ActionRunTest,
     if (c.ending == Ending::kConfiguratorClosed) {
       const HWND configurator = WaitForWindow(kFirstConfigurator);
       EXPECT_NE(configurator, nullptr);
-      // Its close while one of its dialogs is open ends the process at once, as a close from
-      // the task manager's list would.
       if (!configurator || !PostMessageW(configurator, WM_CLOSE, 0, 0)) return std::nullopt;
+      // A close while one of its dialogs is open waits for the dialog: the user closes that too.
+      const DWORD process = WindowProcessId(configurator);
+      for (HWND dialog : FindTopWindows(
+               {L"", TitleMatch::kContains, L"#32770", [&](DWORD pid) { return pid == process; }}))
+        PostMessageW(dialog, WM_CLOSE, 0, 0);
       if (!WaitUntil([&] { return FirstEvent(L"exit").has_value(); })) {
         ADD_FAILURE() << "the Configurator did not end on its close";
         return std::nullopt;
@@ -508,6 +518,31 @@ const FaultCase kCases[] = {
      kRunAbortedByErrors,
      false,
      {}},
+    // The two waits with a time-out of their own, shortened to a second: the question after a
+    // changed configuration was read, and the merge window after the merge's OK.
+    {"load_question_times_out",
+     L"dialog_never_comes=question",
+     Work::kLoad,
+     Ending::kByItself,
+     L"withheld",
+     kLoadStep,
+     Failure(L"Истекло время ожидания"),
+     kRunAbortedByErrors,
+     true,
+     {},
+     true},
+    {"merge_window_times_out",
+     L"dialog_never_comes=merging",
+     Work::kMerge,
+     Ending::kByItself,
+     L"withheld",
+     SubStep(L"Загрузка изменений"),
+     Failure(L"Истекло время ожидания"),
+     kRunAbortedByErrors,
+     true,
+     {},
+     true},
+
     // The user gives up on a restructuring that never comes: no command follows, and the
     // Configurator stays as it is.
     {"never_restructure",
@@ -578,49 +613,82 @@ TEST_F(ConfiguratorFaultsTest, SlowConfiguratorIsWaitedForAtEveryStep) {
   EXPECT_TRUE(WaitForWindowGone(form8_));
 }
 
-// The one Configurator wait with a time-out of its own that the stand-in can make run out: ten
-// minutes for the question after a changed configuration was read. Too long for every run:
-// --gtest_also_run_disabled_tests runs it.
-TEST_F(ConfiguratorFaultsTest, DISABLED_LoadQuestionThatNeverComesTimesOut) {
-  const FaultCase c{"load_question_times_out",
-                    L"dialog_never_comes=question",
-                    Work::kLoad,
-                    Ending::kByItself,
-                    L"withheld",
-                    kLoadStep,
-                    Failure(L"Истекло время ожидания"),
-                    kRunAbortedByErrors,
-                    true,
-                    {}};
+// A Configurator that asks a question of its own when the run closes it: the run does not end
+// the Configurator for the person, nor goes on as if it had closed. Once the close has had its
+// time (the test hook makes it a second), the line "Конфигуратор не завершает работу" says so
+// while the run waits on, answering: the person's "&Да" lets it go on with the next base, and an
+// abort ends the run there. "Выполнение завершено" is never written.
+TEST_F(ConfiguratorFaultsTest, ConfiguratorThatDoesNotCloseIsReportedAndWaitedFor) {
+  const FaultCase c{"close_question",
+                    L"close_question=1",
+                    Work::kSave,
+                    Ending::kUserAbort,
+                    L"message",
+                    SubStep(L"Завершение работы"),
+                    Failure(L"Конфигуратор не завершает работу"),
+                    kRunAbortedByUser,
+                    false,
+                    {L"Склад.zip", L"Учёт.zip"},
+                    true};
   ASSERT_NO_FATAL_FAILURE(Prepare(c));
   ASSERT_NO_FATAL_FAILURE(RunAll());
-  ASSERT_TRUE(WaitUntil([&] { return FirstEvent(c.faultEvent).has_value(); }, kRunDeadlineMs));
   const HWND status = FindChild(form8_, L"msctls_statusbar32");
-  auto waitingText = [&] {
-    const std::vector<std::wstring> panels = StatusBarTexts(status);
-    return panels.size() < 2 ? std::wstring() : panels[1];
+  // The Configurator's question on the close of each base in turn: the line, a run that waits on
+  // and answers, and the person's answer.
+  const auto questionOnClose = [&](const std::wstring& configurator) -> HWND {
+    const HWND main = WaitForWindow(configurator, TitleMatch::kExact, kRunDeadlineMs);
+    if (!main) return nullptr;
+    const DWORD process = WindowProcessId(main);
+    HWND question = nullptr;
+    WaitUntil(
+        [&] {
+          for (HWND box : FindTopWindows({L"Конфигуратор", TitleMatch::kExact, L"#32770",
+                                          [&](DWORD pid) { return pid == process; }}))
+            if (MessageBoxText(box) == L"Завершить работу с конфигуратором?") question = box;
+          return question != nullptr;
+        },
+        kRunDeadlineMs);
+    return question;
   };
-  EXPECT_TRUE(WaitUntil([&] { return waitingText() == L"Ожидание..."; })) << Narrow(waitingText());
-  Shot(L"waiting");
-  constexpr DWORD kLongerThanTheTimeOutMs = 700000;
-  ASSERT_TRUE(WaitUntil([&] { return HasRow(c.line); }, kLongerThanTheTimeOutMs))
-      << Describe(Log());
-  const ULONGLONG seenMs = NowMs();
-  std::printf("[ fault    ] %s: line %llu s after the question was withheld\n", c.label,
-              (seenMs - JournalMs(FirstEvent(c.faultEvent)->time).value_or(seenMs)) / 1000);
-  ASSERT_TRUE(WaitUntil([&] { return RunOver(); }));
+  for (const wchar_t* base : {L"Учёт", L"Склад"}) {
+    SCOPED_TRACE(Narrow(base));
+    const HWND question = questionOnClose(std::wstring(L"Конфигуратор - ") + base);
+    ASSERT_NE(question, nullptr) << Describe(Log());
+    const auto lines = [&] {
+      const std::vector<LogRow> log = Log();
+      return std::count(log.begin(), log.end(), c.line);
+    };
+    const auto before = lines();
+    ASSERT_TRUE(WaitUntil([&] { return lines() > before; })) << Describe(Log());
+    std::vector<LogRow> log = Log();
+    EXPECT_EQ(log.back(), c.line) << Describe(log);
+    EXPECT_EQ(*(log.end() - 2), *c.before) << Describe(log);
+    EXPECT_EQ(Caption(), kRunCaption) << "the run waits on";
+    EXPECT_EQ(ButtonCaption(), L"Отмена");
+    const std::vector<std::wstring> panels = StatusBarTexts(status);
+    EXPECT_TRUE(panels.size() >= 2 && panels[1] == L"Ожидание...");
+    Shot(L"not-closing");
+    if (std::wstring(base) == L"Учёт") {
+      ASSERT_TRUE(PressButton(question, L"&Да"));
+    } else {
+      const HWND box = AskToAbort();
+      ASSERT_NE(box, nullptr);
+      Answer(box, IDYES);
+    }
+  }
+  ASSERT_TRUE(WaitUntil([&] { return RunOver(); }, kRunDeadlineMs)) << Describe(Log());
   const std::vector<LogRow> log = Log();
-  ASSERT_GE(log.size(), 3u);
-  EXPECT_EQ(std::vector<LogRow>(log.end() - 3, log.end()),
-            (std::vector<LogRow>{kLoadStep, c.line, kRunAbortedByErrors}))
-      << Describe(log);
-  EXPECT_EQ(WindowText(form8_), std::wstring(kRunCaption) + L" [ПРЕРВАНО]");
-  EXPECT_EQ(waitingText(), L"");
-  EXPECT_TRUE(HasWindow(kFirstConfigurator));
-  EXPECT_EQ(CountEvents(L"start"), 1u);
+  EXPECT_EQ(log.back(), c.last) << Describe(log);
+  EXPECT_EQ(std::count(log.begin(), log.end(), c.line), 2) << Describe(log);
+  EXPECT_EQ(std::find(log.begin(), log.end(), kRunFinished), log.end()) << Describe(log);
+  EXPECT_EQ(Caption(), std::wstring(kRunCaption) + L" [ПРЕРВАНО]");
+  // The first Configurator closed on the person's answer; the second is still asking.
+  EXPECT_FALSE(HasWindow(kFirstConfigurator));
+  EXPECT_TRUE(HasWindow(L"Конфигуратор - Склад"));
+  EXPECT_EQ(JournalEvents(L"exit").size(), 1u);
+  EXPECT_EQ(FileNamesIn(archives_), c.archives);
   Shot();
-  ASSERT_TRUE(PressButton(form8_, L"Закрыть"));
-  EXPECT_TRUE(WaitForWindowGone(form8_));
+  CloseRun();
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ConfiguratorFaultsTest, ::testing::ValuesIn(kCases),

@@ -20,12 +20,16 @@ TEST(OnecFaultPlan, ReadsEveryKindOfFault) {
       L"restructure_without_accept=1\n"
       L"crash_at=Restructure\n"
       L"menu_without_command=3,2; 1,7\n"
-      L"dialog_never_comes=save, open_file\n");
+      L"dialog_never_comes=save, open_file,merging\n"
+      L"dialog_hangs=Merge\n"
+      L"close_question=1\n");
   EXPECT_TRUE(plan.problems.empty());
   EXPECT_EQ(plan.DelayAt(L"save"), 1500);
   EXPECT_EQ(plan.DelayAt(L"merge"), 20);
   EXPECT_EQ(plan.DelayAt(L"password"), 700);
   EXPECT_EQ(plan.DelayAt(L"unload"), 0);
+  EXPECT_EQ(plan.DelayAt(L"unload", 500), 500);
+  EXPECT_EQ(plan.DelayAt(L"merge", 500), 20);
   EXPECT_TRUE(plan.existingArchiveQuestion);
   EXPECT_EQ(plan.saveComplaint, L"Недостаточно места на диске\nКод 112");
   EXPECT_EQ(plan.saveFailure, L"Диск переполнен");
@@ -40,7 +44,11 @@ TEST(OnecFaultPlan, ReadsEveryKindOfFault) {
   EXPECT_TRUE(plan.HasCommand(3, 4));
   EXPECT_TRUE(plan.Withholds(L"save"));
   EXPECT_TRUE(plan.Withholds(L"open_file"));
+  EXPECT_TRUE(plan.Withholds(L"merging"));
   EXPECT_FALSE(plan.Withholds(L"merge"));
+  EXPECT_TRUE(plan.Hangs(L"merge"));
+  EXPECT_FALSE(plan.Hangs(L"save"));
+  EXPECT_TRUE(plan.closeQuestion);
 }
 
 TEST(OnecFaultPlan, AnEmptyPlanChangesNothing) {
@@ -53,17 +61,20 @@ TEST(OnecFaultPlan, AnEmptyPlanChangesNothing) {
   EXPECT_FALSE(plan.CrashesAt(L""));
   EXPECT_TRUE(plan.HasCommand(0, 3));
   EXPECT_FALSE(plan.Withholds(L"question"));
+  EXPECT_FALSE(plan.Hangs(L"save"));
+  EXPECT_FALSE(plan.closeQuestion);
 }
 
 TEST(OnecFaultPlan, LinesItCannotUnderstandAreKeptAsProblems) {
   const FaultPlan plan = ParseFaultPlan(
       L"delay.nowhere=5\ndelay.save=soon\ncrash_at=lunch\nmenu_without_command=3\n"
-      L"dialog_never_comes=teapot\nno equals sign\nunknown_key=1\n");
-  EXPECT_EQ(plan.problems.size(), 7u);
+      L"dialog_never_comes=teapot\ndialog_hangs=kettle\nno equals sign\nunknown_key=1\n");
+  EXPECT_EQ(plan.problems.size(), 8u);
   EXPECT_TRUE(plan.delays.empty());
   EXPECT_TRUE(plan.crashAt.empty());
   EXPECT_TRUE(plan.menuWithoutCommand.empty());
   EXPECT_TRUE(plan.dialogsThatNeverCome.empty());
+  EXPECT_TRUE(plan.dialogsThatHang.empty());
 }
 
 }  // namespace

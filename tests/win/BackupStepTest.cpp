@@ -164,9 +164,11 @@ TEST_F(BackupStep, SaveAnswersTheQuestionsAndEndsOnTheConfiguratorsComplaints) {
       EXPECT_EQ(ReadBytes(archive), "old archive");
     }
     // After a failure the Configurator of the base stays open.
-    if (std::string(c.name) != "Configurator ends") {
-      EXPECT_TRUE(configurator.Running());
+    if (c.more.empty()) {
       Close(configurator);
+    } else if (std::string(c.name) != "Configurator ends") {
+      EXPECT_TRUE(configurator.Running());
+      End(configurator);
     }
   }
 }
@@ -226,7 +228,43 @@ TEST_F(BackupStep, MenuItemWithoutCommandOrArchiveNameWithoutBaseFails) {
     EXPECT_FALSE(RunBackupStep(c.params, RunOf(configurator, L"База", c.pattern), log));
     EXPECT_EQ(log.lines, c.lines);
     EXPECT_TRUE(configurator.Running());
-    Close(configurator);
+    End(configurator);
+  }
+}
+
+// A dialog of the Configurator that stops answering: the fill that gets no answer is a failure,
+// with the step's own line, and the run stops there.
+TEST_F(BackupStep, DialogThatStopsAnsweringEndsTheRunWithTheStepsLine) {
+  const std::wstring base = MakeBase(L"База", L"4.12", {{L"SC1.DBF", "dbf"}});
+  const struct {
+    const char* name;
+    std::string faults;
+    ActionParams params;
+    Lines lines;
+  } cases[] = {
+      {"save",
+       "dialog_hangs=save\n",
+       SaveParams({L"*.dbf"}),
+       {L"1 Сохранение данных (База)", L"2 Установка имени архива",
+        L"2! Ошибка установки имени архива"}},
+      {"unload",
+       "dialog_hangs=unload\n",
+       UnloadParams(L"", true),
+       {L"1 Выгрузка данных (База)", L"2 Настройка выгрузки", L"2! Ошибка установки имени архива"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Faults(c.faults);
+    Configurator& configurator = Start(base);
+    BaseRun run = RunOf(configurator, L"База", Root() + L"архив.zip");
+    run.timeouts.answerMs = 300;
+    RecordingLog log;
+    EXPECT_FALSE(RunBackupStep(c.params, run, log));
+    EXPECT_EQ(log.lines, c.lines);
+    EXPECT_FALSE(Events(L"hang").empty());
+    End(configurator);
+    EXPECT_EQ(GetFileAttributesW((Root() + L"архив.zip").c_str()), INVALID_FILE_ATTRIBUTES);
+    DeleteFileW(Journal().c_str());
   }
 }
 

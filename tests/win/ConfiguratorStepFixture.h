@@ -57,7 +57,7 @@ class RecordingLog : public RunLog {
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
   }
   void SetStatusText(const std::wstring& text) override { statusTexts.push_back(text); }
-  void SetProgress(int, int) override {}
+  void SetProgress(int, int maximum) override { progressMaximum = maximum; }
   void StepProgress() override {}
   void EraseProgress() override {}
   void RedrawStatus() override {}
@@ -75,14 +75,18 @@ class RecordingLog : public RunLog {
   std::vector<std::wstring> lines;
   std::vector<std::wstring> statusTexts;
   bool aborted = false;
+  int progressMaximum = -1;  // of the last progress shown
   // Runs on every pass of a wait: a test acts here while a step waits.
   std::function<void()> onPass;
 
  private:
   void Pass() {
+    // Only keeps a step that waits on for ever from hanging the suite: it sees an abort.
+    if (GetTickCount64() > deadline_) aborted = true;
     if (onPass) onPass();
   }
   ULONGLONG waitStart_ = GetTickCount64();
+  ULONGLONG deadline_ = GetTickCount64() + 60000;
 };
 
 // The expander's services for the archive names: the registered bases, the folder dialog (which
@@ -200,9 +204,17 @@ class StepTest : public testing::Test {
     return BaseRun{c.mainWindow, c.process.Get(), c.base, title, archivePattern, newConfiguration};
   }
 
-  // Closes a Configurator as the run does after the steps and waits for its end.
+  // Closes a Configurator as the run does after the steps and waits for its end. A Configurator
+  // holds a close while one of its dialogs is open: a step that succeeded leaves none.
   static void Close(Configurator& c) {
     SendMessageW(c.mainWindow, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(c.process.Get(), 20000), WAIT_OBJECT_0)
+        << "the Configurator did not close";
+  }
+  // Ends a Configurator that a failed step left open with its dialog, as its user would from the
+  // task manager.
+  static void End(Configurator& c) {
+    TerminateProcess(c.process.Get(), 9);
     WaitForSingleObject(c.process.Get(), 20000);
   }
 

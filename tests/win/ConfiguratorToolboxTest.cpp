@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/Text.h"
@@ -286,6 +289,137 @@ TEST_F(ConfiguratorToolbox, ButtonCheckTicksAndClearsByCaption) {
   SetButtonCheck(dialog.window, L"Нет такой", true);
   EXPECT_EQ(SendMessageW(dialog.check, BM_GETCHECK, 0, 0), BST_UNCHECKED);
   EXPECT_EQ(SendMessageW(dialog.radio, BM_GETCHECK, 0, 0), BST_CHECKED);
+}
+
+// A dialog on a thread of its own whose windows stop answering at one message: its handler waits
+// until the dialog goes (never looking at the message's data, which the sender no longer holds),
+// so a sender that waits for the answer gives up. As a Configurator that hangs halfway through.
+class UnansweringDialog {
+ public:
+  // `hangClass` is the class of the controls that hang at `hangAt`, or nullptr for the dialog
+  // itself (which hangs only at the edit box's command 000F0001, not at the box's own notices).
+  UnansweringDialog(UINT hangAt, const wchar_t* hangClass)
+      : hangAt_(hangAt), hangClass_(hangClass) {
+    current_ = this;
+    thread_ = std::thread([this] { Run(); });
+    WaitForSingleObject(ready_, 10000);
+  }
+  ~UnansweringDialog() {
+    SetEvent(release_);
+    PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
+    thread_.join();
+    CloseHandle(ready_);
+    CloseHandle(release_);
+    current_ = nullptr;
+  }
+  UnansweringDialog(const UnansweringDialog&) = delete;
+  UnansweringDialog& operator=(const UnansweringDialog&) = delete;
+
+  HWND Window() const { return window_; }
+
+ private:
+  static LRESULT CALLBACK Hanging(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    UnansweringDialog* self = current_;
+    const auto before = reinterpret_cast<WNDPROC>(GetPropW(window, L"VedarisBefore"));
+    if (self && self->Hangs(window, message, wParam)) {
+      WaitForSingleObject(self->release_, 20000);
+      return 0;
+    }
+    return before ? CallWindowProcW(before, window, message, wParam, lParam)
+                  : DefWindowProcW(window, message, wParam, lParam);
+  }
+
+  bool Hangs(HWND window, UINT message, WPARAM wParam) const {
+    if (message != hangAt_) return false;
+    if (window == window_) return !hangClass_ && wParam == MAKEWPARAM(kOkButtonId, 0x000F);
+    wchar_t cls[64] = {};
+    GetClassNameW(window, cls, 64);
+    return hangClass_ && (*hangClass_ == L'*' || EqualsNoCase(cls, hangClass_));
+  }
+
+  void Run() {
+    threadId_ = GetCurrentThreadId();
+    WNDCLASSW cls{};
+    cls.lpfnWndProc = DefWindowProcW;
+    cls.hInstance = GetModuleHandleW(nullptr);
+    cls.lpszClassName = L"VedarisUnansweringDialog";
+    RegisterClassW(&cls);  // a second registration fails, and the first one serves
+    window_ =
+        CreateWindowExW(0, cls.lpszClassName, Unique(L"Не отвечает").c_str(), WS_OVERLAPPEDWINDOW,
+                        0, 0, 400, 300, nullptr, nullptr, cls.hInstance, nullptr);
+    std::vector<HWND> windows = {window_};
+    windows.push_back(TestWindows::Child(window_, L"EDIT", L"", 11));
+    windows.push_back(TestWindows::Child(window_, L"LISTBOX", L"", 12, LBS_HASSTRINGS));
+    windows.push_back(TestWindows::Child(window_, L"COMBOBOX", L"", 13, CBS_DROPDOWN));
+    windows.push_back(
+        TestWindows::Child(window_, L"BUTTON", L"Текущая конфигурация", 14, BS_RADIOBUTTON));
+    for (HWND w : windows) {
+      SetPropW(w, L"VedarisBefore", reinterpret_cast<HANDLE>(GetWindowLongPtrW(w, GWLP_WNDPROC)));
+      SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Hanging));
+    }
+    MSG msg;
+    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the queue exists before the test posts
+    SetEvent(ready_);
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+    DestroyWindow(window_);
+  }
+
+  static inline UnansweringDialog* current_ = nullptr;
+  const UINT hangAt_;
+  const wchar_t* const hangClass_;
+  HANDLE ready_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE release_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::atomic<DWORD> threadId_{0};
+  HWND window_ = nullptr;
+  std::thread thread_;
+};
+
+// A message to the Configurator that got no answer in time is no command done: each fill fails
+// where it is not answered, whichever of its messages that is, and the check of a button says so
+// too. Answered, the same operations succeed.
+TEST_F(ConfiguratorToolbox, MessagesThatGetNoAnswerAreFailedOperations) {
+  constexpr DWORD kAnswerMs = 200;
+  const std::vector<std::pair<const char*, std::function<bool(HWND)>>> operations = {
+      {"edit", [&](HWND d) { return SetEditText(model, d, L"C:\\a.zip", kAnswerMs); }},
+      {"list",
+       [&](HWND d) { return FillListBox(model, d, std::wstring(L"*.dbf,*.cdx"), kAnswerMs); }},
+      {"combo", [&](HWND d) { return SetComboText(model, d, L"C:\\b.zip", kAnswerMs); }},
+      {"check",
+       [&](HWND d) { return SetButtonCheck(d, L"Текущая конфигурация", true, kAnswerMs); }},
+  };
+  const struct {
+    const char* operation;
+    UINT hangAt;
+    const wchar_t* hangClass;  // nullptr: the dialog itself; "*": every control
+  } cases[] = {
+      {"edit", WM_SETTEXT, L"EDIT"},
+      {"edit", WM_COMMAND, nullptr},  // the command after the text
+      {"list", LB_RESETCONTENT, L"LISTBOX"},
+      {"list", LB_INSERTSTRING, L"LISTBOX"},
+      {"combo", WM_SETTEXT, L"COMBOBOX"},
+      {"check", BM_SETCHECK, L"BUTTON"},
+      // A dialog that stops answering before the control is found.
+      {"edit", WM_GETTEXT, L"*"},
+      {"list", WM_GETTEXT, L"*"},
+      {"combo", WM_GETTEXT, L"*"},
+      {"check", WM_GETTEXT, L"*"},
+  };
+  for (const auto& [name, operation] : operations) {
+    SCOPED_TRACE(name);
+    UnansweringDialog answering(0, nullptr);
+    EXPECT_TRUE(operation(answering.Window()));
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.operation) + " hangs at " + std::to_string(c.hangAt));
+    const auto& operation = *std::find_if(operations.begin(), operations.end(), [&](const auto& o) {
+      return std::string(o.first) == c.operation;
+    });
+    UnansweringDialog dialog(c.hangAt, c.hangClass);
+    EXPECT_FALSE(operation.second(dialog.Window()));
+  }
+  // No such button is no failure: nothing is sent to it.
+  UnansweringDialog dialog(BM_SETCHECK, L"BUTTON");
+  EXPECT_TRUE(SetButtonCheck(dialog.Window(), L"Нет такой", true, kAnswerMs));
 }
 
 // The waits, with the run model and the real message loop; a thread timer stands in for the

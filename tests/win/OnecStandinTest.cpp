@@ -421,6 +421,9 @@ TEST_F(OnecStandin, AComplaintHasNoYesAndItsFirstLineIsTheMessage) {
   EXPECT_EQ(ChildWithText(complaint, L"BUTTON", L"&Да"), nullptr);
   EXPECT_EQ(Text(NthChild(complaint, L"STATIC", 1)), L"Недостаточно места на диске\nКод 112");
   EXPECT_EQ(GetFileAttributesW((standIn.Root() + L"a.zip").c_str()), INVALID_FILE_ATTRIBUTES);
+  Click(ChildWithText(complaint, L"BUTTON", L"OK"));
+  Click(ChildWithText(dialog, L"BUTTON", L"Закрыть"));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
   EXPECT_EQ(standIn.Close(main), 0u);
 }
 
@@ -479,8 +482,16 @@ TEST_F(OnecStandin, TheMergeWindowsSeventhButtonIsItsOk) {
   EXPECT_EQ(Text(ok), L"OK");
   PostMessageW(merge, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(ok)),
                reinterpret_cast<LPARAM>(ok));
-  // The window stays while the merge runs, then goes.
+  // The OK closes the window; the merge window of the same title comes after it, not at once,
+  // and stays while the merge runs.
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(merge); }));
+  EXPECT_EQ(TopWindowTitled(L"Объединение конфигураций"), nullptr);
+  HWND merging = AwaitWindow(L"Объединение конфигураций");
+  ASSERT_NE(merging, nullptr);
+  EXPECT_NE(merging, merge);
+  EXPECT_TRUE(standIn.Event(L"merged").event.empty()) << "merged before its window came";
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(merging); }));
+  ASSERT_TRUE(WaitUntil([&] { return !standIn.Event(L"merged").event.empty(); }));
   const JournalLine merged = standIn.Event(L"merge");
   EXPECT_EQ(merged.Field(L"loaded"), L"1");
   EXPECT_EQ(merged.Field(L"current"), L"0");
@@ -572,6 +583,80 @@ TEST_F(OnecStandin, AWithheldDialogNeverComes) {
   EXPECT_EQ(standIn.Event(L"withheld").Field(L"dialog"), L"save");
   EXPECT_EQ(TopWindowTitled(L"Сохранение данных"), nullptr);
   EXPECT_EQ(standIn.Close(main), 0u);
+}
+
+// The merge window after the OK comes when the plan says, or never.
+TEST_F(OnecStandin, TheMergeWindowComesAfterThePlansDelayOrNever) {
+  for (const bool never : {false, true}) {
+    SCOPED_TRACE(never ? "never" : "after a delay");
+    StandIn standIn;
+    standIn.Faults(never ? "dialog_never_comes=merging\n" : "delay.merge=1200\n");
+    WriteBytes(standIn.Base() + L"1cv7.md", "MainDataContDef old");
+    const std::wstring update = standIn.Root() + L"new.md";
+    WriteBytes(update, "MainDataContDef new");
+    HWND main = standIn.OpenConfigurator();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(ChooseConfigurationFile(main, kCmdMergeConfigurations, update));
+    HWND merge = AwaitWindow(L"Объединение конфигураций");
+    ASSERT_NE(merge, nullptr);
+    PostMessageW(merge, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(merge); }));
+    if (never) {
+      ASSERT_TRUE(WaitUntil([&] { return !standIn.Event(L"withheld").event.empty(); }));
+      EXPECT_EQ(standIn.Event(L"withheld").Field(L"dialog"), L"merging");
+      EXPECT_EQ(TopWindowTitled(L"Объединение конфигураций"), nullptr);
+      EXPECT_TRUE(standIn.Event(L"merged").event.empty());
+    } else {
+      ASSERT_TRUE(WaitUntil([&] { return !standIn.Event(L"delay").event.empty(); }));
+      EXPECT_EQ(standIn.Event(L"delay").Field(L"step"), L"merge");
+      EXPECT_NE(AwaitWindow(L"Объединение конфигураций"), nullptr);
+      EXPECT_TRUE(WaitUntil([&] { return !standIn.Event(L"merged").event.empty(); }));
+    }
+    EXPECT_EQ(standIn.Close(main), 0u);
+  }
+}
+
+// A close is carried out at once when nothing is open; it waits while a dialog is open, until the
+// dialog is closed; with the plan's question, "&Нет" keeps the Configurator open.
+TEST_F(OnecStandin, AnswersACloseAsTheConfiguratorDoes) {
+  {
+    SCOPED_TRACE("a dialog open");
+    StandIn standIn;
+    HWND main = standIn.OpenConfigurator();
+    ASSERT_NE(main, nullptr);
+    PostMessageW(main, WM_COMMAND, kCmdSaveData, 0);
+    HWND dialog = AwaitWindow(L"Сохранение данных");
+    ASSERT_NE(dialog, nullptr);
+    // Sent as the program sends it: the answer comes at once, and nothing closes.
+    SendMessageW(main, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !standIn.Event(L"close.held").event.empty(); }));
+    EXPECT_TRUE(IsWindow(main));
+    EXPECT_TRUE(IsWindow(dialog));
+    EXPECT_TRUE(standIn.Event(L"exit").event.empty());
+    Click(ChildWithText(dialog, L"BUTTON", L"Закрыть"));
+    EXPECT_EQ(standIn.WaitForExit(), 0u);
+  }
+  {
+    SCOPED_TRACE("a question");
+    StandIn standIn;
+    standIn.Faults("close_question=1\n");
+    HWND main = standIn.OpenConfigurator();
+    ASSERT_NE(main, nullptr);
+    for (const int answer : {IDNO, IDYES}) {
+      PostMessageW(main, WM_CLOSE, 0, 0);
+      HWND question = AwaitWindow(L"Конфигуратор");
+      ASSERT_NE(question, nullptr);
+      EXPECT_EQ(Text(NthChild(question, L"STATIC", 1)), L"Завершить работу с конфигуратором?");
+      EXPECT_NE(ChildWithText(question, L"BUTTON", L"&Нет"), nullptr);
+      PostMessageW(question, WM_COMMAND, static_cast<WPARAM>(answer), 0);
+      ASSERT_TRUE(WaitUntil([&] { return !IsWindow(question); }));
+      if (answer == IDNO) {
+        ASSERT_TRUE(WaitUntil([&] { return !standIn.Event(L"close.cancelled").event.empty(); }));
+        EXPECT_TRUE(IsWindow(main));
+      }
+    }
+    EXPECT_EQ(standIn.WaitForExit(), 0u);
+  }
 }
 
 TEST_F(OnecStandin, CrashesWhereThePlanSays) {

@@ -8,6 +8,7 @@
 #include "ConfiguratorStepFixture.h"
 #include "bases/CfgReader.h"
 #include "platform/win/FileStream.h"
+#include "tools/onec/portable/OnecMenu.h"
 
 namespace vedaris::step_tests {
 namespace {
@@ -93,6 +94,15 @@ TEST_F(UpdateStep, MergeSetsThePriorityAndMethodItsKeysChoose) {
     // The base takes the new configuration only when the loaded one has the priority.
     EXPECT_EQ(ReleaseOf(base), std::wstring(c.loaded) == L"1" ? L"5.01" : L"4.12");
     EXPECT_EQ(Events(L"restructured").size(), 1u);
+    // The configuration is saved only once the merge window that followed the OK has gone.
+    const auto journal = JournalLines();
+    const auto merged = std::find_if(journal.begin(), journal.end(),
+                                     [](const auto& line) { return line.event == L"merged"; });
+    const auto saving = std::find_if(journal.begin(), journal.end(), [](const auto& line) {
+      return line.event == L"menu" &&
+             line.Field(L"id") == std::to_wstring(onec::kCmdSaveConfiguration);
+    });
+    EXPECT_LT(merged, saving) << "saved before the merge was over";
     DeleteFileW(Journal().c_str());
   }
 }
@@ -163,13 +173,13 @@ TEST_F(UpdateStep, FailuresStopTheRunAndLeaveTheConfiguratorAsItIs) {
                                RunOf(configurator, L"Учёт", L"", newConfiguration), log));
     EXPECT_EQ(log.lines, c.lines);
     EXPECT_EQ(configurator.Running(), c.running);
-    if (c.running) Close(configurator);
+    if (c.running) End(configurator);
     EXPECT_EQ(ReleaseOf(base), L"4.12");
   }
 }
 
 // A window that lacks the control the step works ends the run; the Configurator is left with the
-// window open and receives nothing more after it.
+// window open and receives nothing more after it opened.
 TEST_F(UpdateStep, MissingControlIsAFailureLineAndNothingMoreIsSent) {
   const struct {
     const char* name;
@@ -207,20 +217,92 @@ TEST_F(UpdateStep, MissingControlIsAFailureLineAndNothingMoreIsSent) {
     EXPECT_EQ(log.lines, c.lines);
     EXPECT_TRUE(configurator.Running());
     EXPECT_NE(FindWindowTitled(c.window), nullptr);
-    Close(configurator);
+    End(configurator);
 
-    // After the window opened only the run's close reached the Configurator.
     const auto journal = JournalLines();
-    auto opened = std::find_if(journal.rbegin(), journal.rend(), [&](const auto& line) {
-      return line.event == L"dialog" && line.Field(L"title") == c.window;
-    });
-    ASSERT_NE(opened, journal.rend());
-    for (auto later = journal.rbegin(); later != opened; ++later) {
-      EXPECT_TRUE(later->event == L"close" || later->event == L"exit") << later->event;
-    }
+    ASSERT_FALSE(journal.empty());
+    EXPECT_EQ(journal.back().event, L"dialog");
+    EXPECT_EQ(journal.back().Field(L"title"), c.window);
     EXPECT_TRUE(Events(L"configuration.replaced").empty());
     EXPECT_TRUE(Events(L"merge").empty());
     EXPECT_EQ(ReleaseOf(base), L"4.12");
+    DeleteFileW(Journal().c_str());
+  }
+}
+
+// The two waits with a time-out of their own run out at the step's setting: the question of a
+// load, and the merge window after the merge's OK (not the window pressed, which closes). The
+// progress display grows towards the time-out.
+TEST_F(UpdateStep, TimedWaitsRunOutAtTheStepsTimeOut) {
+  const struct {
+    const char* name;
+    const wchar_t* mode;
+    std::string faults;
+    Lines lines;
+  } cases[] = {
+      {"load question",
+       L"1",
+       "dialog_never_comes=question\n",
+       {L"1 Загрузка изменений (Учёт)", L"2! Истекло время ожидания"}},
+      {"merge window",
+       L"2",
+       "dialog_never_comes=merging\n",
+       {L"1 Объединение (Учёт)", L"2 Анализ изменений", L"2 Установка параметров объединения",
+        L"2 Загрузка изменений", L"2! Истекло время ожидания"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::wstring base = MakeBase(L"Учёт", L"4.12");
+    Faults(c.faults);
+    Configurator& configurator = Start(base);
+    BaseRun run = RunOf(configurator, L"Учёт", L"", newConfiguration);
+    run.timeouts.loadQuestionSeconds = 1;
+    run.timeouts.mergeWindowSeconds = 1;
+    RecordingLog log;
+    EXPECT_FALSE(RunUpdateStep(UpdateParams(c.mode), run, log));
+    EXPECT_EQ(log.lines, c.lines);
+    EXPECT_EQ(log.progressMaximum, 1);
+    ASSERT_FALSE(log.statusTexts.empty());
+    EXPECT_EQ(log.statusTexts.back(), L"");
+    EXPECT_TRUE(configurator.Running());
+    End(configurator);
+    EXPECT_TRUE(Events(L"configuration.replaced").empty());
+    EXPECT_EQ(ReleaseOf(base), L"4.12");
+  }
+}
+
+// A dialog of the Configurator that stops answering: the fill that gets no answer is a failure,
+// with the step's own line, and the run stops there.
+TEST_F(UpdateStep, DialogThatStopsAnsweringEndsTheRunWithTheStepsLine) {
+  const struct {
+    const char* name;
+    const wchar_t* mode;
+    std::string faults;
+    Lines lines;
+  } cases[] = {
+      {"file dialog",
+       L"1",
+       "dialog_hangs=open_file\n",
+       {L"1 Загрузка изменений (Учёт)", L"2! Ошибка установки пути до новой базы"}},
+      {"merge window",
+       L"2",
+       "dialog_hangs=merge\n",
+       {L"1 Объединение (Учёт)", L"2 Анализ изменений", L"2 Установка параметров объединения",
+        L"2! Ошибка установки переключателя \"Текущая конфигурация\""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::wstring base = MakeBase(L"Учёт", L"4.12");
+    Faults(c.faults);
+    Configurator& configurator = Start(base);
+    BaseRun run = RunOf(configurator, L"Учёт", L"", newConfiguration);
+    run.timeouts.answerMs = 300;
+    RecordingLog log;
+    EXPECT_FALSE(RunUpdateStep(UpdateParams(c.mode), run, log));
+    EXPECT_EQ(log.lines, c.lines);
+    EXPECT_FALSE(Events(L"hang").empty());
+    End(configurator);
+    EXPECT_TRUE(Events(L"merge").empty());
     DeleteFileW(Journal().c_str());
   }
 }

@@ -6,9 +6,10 @@
 //   Load: after reading the file, the question "Конфигуратор" whether to load it.
 //   Merge: the window "Объединение конфигураций" with two groups of radio buttons (priority:
 //   "Текущая конфигурация" / "Загружаемая конфигурация"; method: "Замещать объекты" /
-//   "Объединять объекты"); its seventh button is OK. The window stays, with its controls
-//   disabled, while the merge runs. A configuration the Configurator refuses gets a message
-//   titled "Конфигуратор" instead of the window.
+//   "Объединять объекты"); its seventh button is OK, which closes it. A while later (the fault
+//   plan's delay.merge, else half a second) the merge window of the same title comes, with a
+//   progress bar, and stays while the merge runs. A configuration the Configurator refuses gets
+//   a message titled "Конфигуратор" instead of the parameters.
 //   Save: the question "Конфигуратор", the window "Реорганизация информации" with "Принять", and
 //   the closing message "Конфигуратор". Only "Принять" writes the base's 1cv7.md.
 
@@ -33,13 +34,14 @@ constexpr WORD kMethodMerge = 1405;
 constexpr WORD kHelpButton = 1406;
 constexpr WORD kMarkAllButton = 1407;
 constexpr WORD kObjectList = 1408;
-constexpr WORD kMergeStatus = 1409;
 constexpr WORD kChangeList = 1501;
-constexpr UINT kDoMerge = WM_APP + 2;
 
-// The merge window stays at least this long after its OK, so that whoever pressed OK sees it
-// while the merge runs, even when the merge itself is quick.
-constexpr int kShortestMergeMs = 1500;
+constexpr const wchar_t* kMergeTitle = L"Объединение конфигураций";
+// From the OK of the merge's parameters to the merge window, unless the fault plan says; a
+// program that drives the merge must wait for that window, not take the one it pressed for it.
+constexpr int kMergeWindowAfterMs = 500;
+// How long the merge window shows, so that whoever waits for its end sees it first.
+constexpr int kMergingMs = 1000;
 
 DialogTemplate OpenFileLayout() {
   DialogTemplate layout(L"Открыть файл конфигурации", 260, 66);
@@ -63,6 +65,7 @@ class OpenFileDialog : public Dialog {
   std::wstring file;
 
  protected:
+  void OnInit() override { HangIfPlanned(hwnd_, L"open_file"); }
   void OnCommand(WORD id, WORD, HWND) override {
     if (id == IDOK) {
       file = Trim(ItemText(kFileEdit));
@@ -91,7 +94,7 @@ std::wstring FileProblem(const std::wstring& file) {
 }
 
 DialogTemplate MergeLayout() {
-  DialogTemplate layout(L"Объединение конфигураций", 300, 196);
+  DialogTemplate layout(kMergeTitle, 300, 186);
   // The buttons' order matters to whoever presses the seventh one: groups and radio buttons are
   // buttons too.
   layout.Add(DialogTemplate::kButton, L"Приоритет", kPriorityGroup, BS_GROUPBOX, 8, 6, 140, 42);
@@ -118,7 +121,6 @@ DialogTemplate MergeLayout() {
   layout.Add(DialogTemplate::kStatic, L"Объекты конфигурации:", 0xFFFF, SS_LEFT, 8, 56, 200, 9);
   layout.Add(DialogTemplate::kListBox, L"", kObjectList,
              LBS_NOINTEGRALHEIGHT | WS_BORDER | WS_VSCROLL | WS_TABSTOP, 8, 67, 226, 108);
-  layout.Add(DialogTemplate::kStatic, L"", kMergeStatus, SS_LEFT | SS_NOPREFIX, 8, 180, 284, 9);
   return layout;
 }
 
@@ -136,41 +138,30 @@ class MergeDialog : public Dialog {
                                   L"Перечисления", L"Отчеты", L"Обработки"}) {
       SendDlgItemMessageW(hwnd_, kObjectList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(object));
     }
+    HangIfPlanned(hwnd_, L"merge");
   }
 
+  // OK takes the radio buttons as they are and closes the window; the merge follows.
   void OnCommand(WORD id, WORD, HWND) override {
-    if (merging_) return;
     if (id == IDOK) {
-      PostMessageW(hwnd_, kDoMerge, 0, 0);
+      auto checked = [this](WORD button) {
+        return IsDlgButtonChecked(hwnd_, button) == BST_CHECKED;
+      };
+      loadedHasPriority = checked(kPriorityLoaded);
+      Journal(L"merge", {{L"file", file_},
+                         {L"current", checked(kPriorityCurrent) ? L"1" : L"0"},
+                         {L"loaded", checked(kPriorityLoaded) ? L"1" : L"0"},
+                         {L"replace", checked(kMethodReplace) ? L"1" : L"0"},
+                         {L"merge", checked(kMethodMerge) ? L"1" : L"0"}});
+      CrashIfPlanned(L"merge");
+      End(IDOK);
     } else if (id == IDCANCEL) {
       End(IDCANCEL);
     }
   }
 
-  void OnPrivate(UINT message, WPARAM, LPARAM) override {
-    if (message != kDoMerge || merging_) return;
-    merging_ = true;
-    auto checked = [this](WORD id) { return IsDlgButtonChecked(hwnd_, id) == BST_CHECKED; };
-    loadedHasPriority = checked(kPriorityLoaded);
-    Journal(L"merge", {{L"file", file_},
-                       {L"current", checked(kPriorityCurrent) ? L"1" : L"0"},
-                       {L"loaded", checked(kPriorityLoaded) ? L"1" : L"0"},
-                       {L"replace", checked(kMethodReplace) ? L"1" : L"0"},
-                       {L"merge", checked(kMethodMerge) ? L"1" : L"0"}});
-    CrashIfPlanned(L"merge");
-    for (WORD id : {kPriorityCurrent, kPriorityLoaded, kMethodReplace, kMethodMerge, WORD(IDOK),
-                    WORD(IDCANCEL), kHelpButton, kMarkAllButton, kObjectList}) {
-      EnableWindow(Item(id), FALSE);
-    }
-    SetDlgItemTextW(hwnd_, kMergeStatus, L"Объединение конфигураций...");
-    const int delay = Faults().DelayAt(L"merge");
-    PumpFor(delay > kShortestMergeMs ? delay : kShortestMergeMs);
-    End(IDOK);
-  }
-
  private:
   std::wstring file_;
-  bool merging_ = false;
 };
 
 DialogTemplate RestructureLayout() {
@@ -248,6 +239,20 @@ void RunMergeConfigurations(Session& session) {
   if (Withheld(L"merge")) return;
   MergeDialog dialog(file);
   if (dialog.RunModal(session.mainWindow) != IDOK) return;
+  // Without the merge window the merge never happens.
+  if (Withheld(L"merging")) return;
+  if (Faults().DelayAt(L"merge", -1) >= 0) {
+    DelayIfPlanned(L"merge");
+  } else {
+    PumpFor(kMergeWindowAfterMs);
+  }
+  ProgressWindow merging(kMergeTitle, L"Объединение конфигураций: " + file);
+  merging.Open(session.mainWindow);
+  for (int percent = 10; percent <= 100; percent += 10) {
+    PumpFor(kMergingMs / 10);
+    merging.SetPercent(percent);
+  }
+  merging.Close();
   // With the loaded configuration in charge the base takes it over; with the current one in
   // charge the base keeps its own, and saving changes nothing in it.
   if (dialog.loadedHasPriority) {

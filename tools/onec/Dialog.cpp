@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "Faults.h"
 #include "Journal.h"
 #include "core/Error.h"
 
@@ -149,6 +150,10 @@ INT_PTR CALLBACK Dialog::Proc(HWND window, UINT message, WPARAM wParam, LPARAM l
         SetWindowLongPtrW(window, DWLP_USER, 0);
         self->hwnd_ = nullptr;
         return FALSE;
+      case kHangMessage:
+        Journal(L"hang", {{L"title", self->Title()}});
+        Sleep(kHangMs);  // nothing answers meanwhile: neither its controls nor any window here
+        return TRUE;
       default:
         if (message >= WM_APP && message < 0xC000) {
           self->OnPrivate(message, wParam, lParam);

@@ -59,6 +59,10 @@ bool Withheld(std::wstring_view dialog) {
   return true;
 }
 
+void HangIfPlanned(HWND dialog, std::wstring_view name) {
+  if (Faults().Hangs(name)) PostMessageW(dialog, kHangMessage, 0, 0);
+}
+
 void PumpFor(int ms) {
   const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(ms < 0 ? 0 : ms);
   for (;;) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <windows.h>
+
 #include <string_view>
 
 #include "tools/onec/portable/OnecFaultPlan.h"
@@ -19,6 +21,13 @@ void DelayIfPlanned(std::wstring_view step);
 
 // True (and journalled) when the plan keeps this dialog from coming.
 bool Withheld(std::wstring_view dialog);
+
+// When the plan hangs this dialog: posts it the message on which it stops answering any message
+// for kHangMs (Dialog does so), as a Configurator busy inside a dialog would. Called once the
+// dialog is made; the message arrives once it shows.
+void HangIfPlanned(HWND dialog, std::wstring_view name);
+inline constexpr UINT kHangMessage = WM_APP + 60;
+inline constexpr DWORD kHangMs = 60000;
 
 // Serves window messages for about `ms` milliseconds (0: only what is pending). A WM_QUIT seen
 // here is posted again for the loop that owns it.

@@ -144,11 +144,13 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                {L"busy", busy_ ? L"1" : L"0"}});
       CrashIfPlanned(L"close");
       if (busy_) {
-        // A dialog of this window is open, and a close that is sent must not wait on it.
-        Journal(L"exit", {{L"code", L"0"}});
-        ExitProcess(0);
+        // Like the Configurator's own window, disabled under its dialogs: the close waits until
+        // the dialog's work is done (the dialog closed), and nothing shows meanwhile.
+        closeHeld_ = true;
+        Journal(L"close.held");
+        return 0;
       }
-      DestroyWindow(hwnd_);
+      CloseNow();
       return 0;
     }
     case WM_DESTROY:
@@ -157,6 +159,22 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       return DefWindowProcW(hwnd_, message, wParam, lParam);
   }
+}
+
+void MainWindow::CloseNow() {
+  if (Faults().closeQuestion) {
+    // Asked inside the close, as the Configurator asks about unsaved work: a caller that sends
+    // the close waits for the answer. Commands and further closes wait meanwhile.
+    busy_ = true;
+    const bool yes = AskYesNo(hwnd_, L"Конфигуратор", L"Завершить работу с конфигуратором?");
+    busy_ = false;
+    if (!yes) {
+      Journal(L"close.cancelled");
+      closeHeld_ = false;
+      return;
+    }
+  }
+  if (hwnd_) DestroyWindow(hwnd_);
 }
 
 void MainWindow::OnMenuCommand(unsigned command) {
@@ -203,6 +221,10 @@ void MainWindow::RunQueued(unsigned command) {
     Complain(hwnd_, L"Конфигуратор", e.Message());
   }
   busy_ = false;
+  if (closeHeld_) {
+    closeHeld_ = false;
+    CloseNow();
+  }
   if (!queue_.empty() && hwnd_) {
     PostMessageW(hwnd_, kRunCommand, queue_.front(), 0);
     queue_.pop_front();

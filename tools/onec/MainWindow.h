@@ -34,13 +34,16 @@ class MainWindow {
   HMENU BuildMenu();
   void OnMenuCommand(unsigned command);
   void RunQueued(unsigned command);
+  // Carries a close out: the plan's question first, then the window goes and the process ends.
+  void CloseNow();
   unsigned CommandAt(int menu, int item) const;
 
   Mode mode_;
   Session& session_;
   HWND hwnd_ = nullptr;
   std::vector<Menu> menus_;
-  bool busy_ = false;
+  bool busy_ = false;       // a command's dialogs (or the question of a close) are on screen
+  bool closeHeld_ = false;  // a close came while busy; it is carried out once the work is done
   std::deque<unsigned> queue_;
 };
 

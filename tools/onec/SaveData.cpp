@@ -62,6 +62,7 @@ class SaveDataDialog : public Dialog {
     for (const wchar_t* mask : kDefaultMasks) {
       SendDlgItemMessageW(hwnd_, kMaskList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(mask));
     }
+    HangIfPlanned(hwnd_, L"save");
   }
 
   void OnCommand(WORD id, WORD code, HWND) override {

@@ -60,6 +60,7 @@ class UnloadDialog : public Dialog {
   std::wstring password;
 
  protected:
+  void OnInit() override { HangIfPlanned(hwnd_, L"unload"); }
   void OnCommand(WORD id, WORD, HWND) override {
     // Any command with the OK identifier accepts, as in a standard dialog.
     if (id == IDOK) {

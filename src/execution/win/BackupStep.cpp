@@ -87,11 +87,12 @@ bool SaveData(const ActionParams& params, const BaseRun& base, RunLog& log) {
   // A template that gives nothing here (a base without a registered name for %ИМЯ%) would leave
   // the box empty and the Configurator to complain about it; say so ourselves.
   const std::wstring archive = ArchiveName(base);
-  if (archive.empty() || !SetEditText(log, dialog, archive))
+  const DWORD answerMs = base.timeouts.answerMs;
+  if (archive.empty() || !SetEditText(log, dialog, archive, answerMs))
     return FailStep(log, kArchiveNameFailure);
 
   log.AddStepLine(2, L"Установка списка файлов");
-  if (!FillListBox(log, dialog, SaveMasks(params.Value(L"Файлы"))))
+  if (!FillListBox(log, dialog, SaveMasks(params.Value(L"Файлы")), answerMs))
     return FailStep(log, L"Ошибка установки списка файлов");
   if (!PressButton(dialog, L"&Сохранить"))
     return FailStep(log, L"Ошибка при нажатии кнопки \"Сохранить\"");
@@ -128,19 +129,22 @@ bool UnloadData(const ActionParams& params, const BaseRun& base, RunLog& log) {
 
   log.AddStepLine(2, L"Настройка выгрузки");
   const std::wstring archive = ArchiveName(base);
-  if (archive.empty() || !SetComboText(log, dialog, archive))
+  const DWORD answerMs = base.timeouts.answerMs;
+  if (archive.empty() || !SetComboText(log, dialog, archive, answerMs))
     return FailStep(log, kArchiveNameFailure);
-  SetButtonCheck(dialog, kUsersCheck, params.IntValue(L"СписокПользователей", 0) == 1);
+  if (!SetButtonCheck(dialog, kUsersCheck, params.IntValue(L"СписокПользователей", 0) == 1,
+                      answerMs))
+    return FailStep(log, ButtonCheckFailure(kUsersCheck));
   // The password goes into the Configurator's password boxes and nowhere else.
   const std::wstring password = params.Value(L"ПарольНаАрхив");
-  SetEditText(log, dialog, password);
+  SetEditText(log, dialog, password, answerMs);
   const FileStamp before = StampOf(archive);
   PressButton(dialog, L"OK");
   PauseServingMessages(log, 500);
   bool repeated = false;
   if (const HWND repeat = FindWindowTitled(kRepeatPasswordTitle)) {
     repeated = true;
-    SetEditText(log, repeat, password);
+    SetEditText(log, repeat, password, answerMs);
     PressButton(repeat, L"OK");
     PauseServingMessages(log, 500);
   }
@@ -157,7 +161,7 @@ bool UnloadData(const ActionParams& params, const BaseRun& base, RunLog& log) {
   const HWND closing = LookUntil(log, base.process, [&]() -> HWND {
     if (!repeated) {
       if (const HWND repeat = FindWindowTitled(kRepeatPasswordTitle)) {
-        SetEditText(log, repeat, password);
+        SetEditText(log, repeat, password, answerMs);
         PressButton(repeat, L"OK");
         repeated = true;
         return nullptr;

@@ -8,7 +8,8 @@
 // and the short pause after it is over (the current base is already set to the base's path, so
 // that %ИМЯ% names it):
 //
-//   BaseRun base{mainWindow, process.Get(), path, BaseTitle(path), archivePattern, newCfg};
+//   BaseRun base{mainWindow, process.Get(), path, BaseTitle(path), archivePattern, newCfg,
+//                timeouts};
 //   if (!RunBackupStep(params, base, log)) break;  // fatal failure or abort: Configurator stays
 //   if (!RunUpdateStep(params, base, log)) break;  // execution/win/UpdateStep.h
 //   ... "Завершение работы", close the Configurator ...
@@ -23,6 +24,7 @@
 
 #include "core/ActionParams.h"
 #include "execution/RunLog.h"
+#include "execution/win/ConfiguratorToolbox.h"
 
 namespace vedaris {
 
@@ -34,6 +36,7 @@ struct BaseRun {
   std::wstring title;             // its registered name, for the step lines
   std::wstring archivePattern;    // ПутьДоАрхива once expanded, %ИМЯ% still in it
   std::wstring newConfiguration;  // the 1cv7.md to load or merge (UpdateStep)
+  ConfiguratorTimeouts timeouts{};  // what the steps give the Configurator
 };
 
 // Runs the backup that РежимСохранения chooses (none for values other than 1 and 2). False when

@@ -1,6 +1,7 @@
 #include "execution/win/ConfiguratorToolbox.h"
 
 #include <functional>
+#include <optional>
 
 #include "core/Text.h"
 #include "execution/win/MessagePump.h"
@@ -10,42 +11,60 @@ namespace vedaris {
 namespace {
 
 constexpr int kTextBuffer = 128;  // titles and control texts are read this long, with the end mark
-// Messages sent to the Configurator give up when it hangs, so the run never hangs with it.
-constexpr UINT kSendTimeoutMs = 10000;
 
-LRESULT SendTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+// Sends and waits at most `answerMs` for the answer. False when none came (SMTO_ABORTIFHUNG gives
+// up at once on a window whose thread is known to hang): such a message is not done.
+bool SendTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD answerMs,
+            LRESULT* answer = nullptr) {
   DWORD_PTR result = 0;
-  if (!SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, kSendTimeoutMs,
-                           &result)) {
-    return 0;
-  }
-  return static_cast<LRESULT>(result);
+  if (!SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, answerMs, &result))
+    return false;
+  if (answer) *answer = static_cast<LRESULT>(result);
+  return true;
 }
 
 // A control's text through WM_GETTEXT, which reaches the controls of another process too (their
-// text lives in that process; GetWindowText would give only the window's caption).
-std::wstring ControlText(HWND control) {
+// text lives in that process; GetWindowText would give only the window's caption). None when the
+// control did not answer.
+std::optional<std::wstring> ControlText(HWND control, DWORD answerMs) {
   wchar_t buffer[kTextBuffer] = {};
-  const LRESULT length = SendTo(control, WM_GETTEXT, kTextBuffer, reinterpret_cast<LPARAM>(buffer));
+  LRESULT length = 0;
+  if (!SendTo(control, WM_GETTEXT, kTextBuffer, reinterpret_cast<LPARAM>(buffer), answerMs,
+              &length))
+    return std::nullopt;
   return std::wstring(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
 }
 
-// The first direct child of the class (any class for nullptr) that `accept` takes.
-HWND FindChild(HWND dialog, const wchar_t* windowClass, const std::function<bool(HWND)>& accept) {
+// A search among a dialog's direct children: the child found, or none; `answered` is false when a
+// control did not give its text, which ends the search (the dialog hangs, so every further
+// control would cost the whole answer time too).
+struct ChildSearch {
+  HWND child = nullptr;
+  bool answered = true;
+};
+
+// The first direct child of the class (any class for nullptr) whose text `accept` takes.
+ChildSearch FindChild(HWND dialog, const wchar_t* windowClass, DWORD answerMs,
+                      const std::function<bool(const std::wstring&)>& accept) {
   for (HWND child = FindWindowExW(dialog, nullptr, windowClass, nullptr); child;
        child = FindWindowExW(dialog, child, windowClass, nullptr)) {
-    if (accept(child)) return child;
+    const std::optional<std::wstring> text = ControlText(child, answerMs);
+    if (!text) return {nullptr, false};
+    if (accept(*text)) return {child, true};
   }
-  return nullptr;
+  return {};
 }
 
-HWND FindEmptyChild(HWND dialog, const wchar_t* windowClass) {
-  return FindChild(dialog, windowClass, [](HWND child) { return ControlText(child).empty(); });
+HWND FindEmptyChild(HWND dialog, const wchar_t* windowClass, DWORD answerMs) {
+  return FindChild(dialog, windowClass, answerMs,
+                   [](const std::wstring& text) { return text.empty(); })
+      .child;
 }
 
-HWND FindChildWithText(HWND dialog, const wchar_t* windowClass, const std::wstring& text) {
-  return FindChild(dialog, windowClass,
-                   [&](HWND child) { return EqualsNoCase(ControlText(child), text); });
+ChildSearch FindChildWithText(HWND dialog, const wchar_t* windowClass, const std::wstring& text,
+                              DWORD answerMs = kAnswerMs) {
+  return FindChild(dialog, windowClass, answerMs,
+                   [&](const std::wstring& childText) { return EqualsNoCase(childText, text); });
 }
 
 bool PostClick(HWND dialog, HWND button) {
@@ -113,8 +132,12 @@ HWND FindTopWindowContaining(const std::wstring& text, HWND skip) {
   return search.found;
 }
 
-HWND FindWindowTitled(const std::wstring& title) {
-  return FindWindowW(nullptr, title.c_str());
+HWND FindWindowTitled(const std::wstring& title, HWND skip) {
+  HWND window = nullptr;
+  do {
+    window = FindWindowExW(nullptr, window, nullptr, title.c_str());
+  } while (window && window == skip);
+  return window;
 }
 
 bool PostMenuCommand(HWND window, int menu, int item) {
@@ -125,7 +148,9 @@ bool PostMenuCommand(HWND window, int menu, int item) {
   if (GetMenuItemCount(mainMenu) == -1) {
     // Wine gives the handle of another process's menu but no call on it works: ask the window.
     static const UINT ask = RegisterWindowMessageW(kMenuCommandAtMessage);
-    command = static_cast<UINT>(SendTo(window, ask, static_cast<WPARAM>(menu), item));
+    LRESULT answer = 0;
+    if (SendTo(window, ask, static_cast<WPARAM>(menu), item, kAnswerMs, &answer))
+      command = static_cast<UINT>(answer);
   } else {
     const HMENU dropDown = GetSubMenu(mainMenu, menu);
     if (!dropDown) return false;
@@ -137,50 +162,49 @@ bool PostMenuCommand(HWND window, int menu, int item) {
   return true;
 }
 
-bool SetEditText(RunLog& log, HWND dialog, const std::wstring& text) {
+bool SetEditText(RunLog& log, HWND dialog, const std::wstring& text, DWORD answerMs) {
   if (!dialog) return false;
   PauseServingMessages(log, 100);
-  const HWND edit = FindEmptyChild(dialog, L"EDIT");
+  const HWND edit = FindEmptyChild(dialog, L"EDIT", answerMs);
   if (!edit) return false;
-  SendTo(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-  SendTo(dialog, WM_COMMAND, MAKEWPARAM(kOkButtonId, 0x000F), reinterpret_cast<LPARAM>(edit));
-  return true;
+  return SendTo(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), answerMs) &&
+         SendTo(dialog, WM_COMMAND, MAKEWPARAM(kOkButtonId, 0x000F), reinterpret_cast<LPARAM>(edit),
+                answerMs);
 }
 
-bool FillListBox(RunLog& log, HWND dialog, const std::wstring& listText) {
+bool FillListBox(RunLog& log, HWND dialog, const std::wstring& listText, DWORD answerMs) {
   std::vector<std::wstring> items;
   std::wstring rest = listText;
   while (!rest.empty()) items.push_back(SplitToken(rest, L","));
-  return FillListBox(log, dialog, items);
+  return FillListBox(log, dialog, items, answerMs);
 }
 
-bool FillListBox(RunLog& log, HWND dialog, const std::vector<std::wstring>& items) {
+bool FillListBox(RunLog& log, HWND dialog, const std::vector<std::wstring>& items, DWORD answerMs) {
   if (!dialog) return false;
   PauseServingMessages(log, 100);
-  const HWND list = FindEmptyChild(dialog, L"LISTBOX");
+  const HWND list = FindEmptyChild(dialog, L"LISTBOX", answerMs);
   if (!list) return false;
-  SendTo(list, LB_RESETCONTENT, 0, 0);
+  if (!SendTo(list, LB_RESETCONTENT, 0, 0, answerMs)) return false;
   for (const std::wstring& item : items) {
-    if (!item.empty()) {
-      SendTo(list, LB_INSERTSTRING, static_cast<WPARAM>(-1),
-             reinterpret_cast<LPARAM>(item.c_str()));
+    if (!item.empty() && !SendTo(list, LB_INSERTSTRING, static_cast<WPARAM>(-1),
+                                 reinterpret_cast<LPARAM>(item.c_str()), answerMs)) {
+      return false;
     }
   }
   return true;
 }
 
-bool SetComboText(RunLog& log, HWND dialog, const std::wstring& text) {
+bool SetComboText(RunLog& log, HWND dialog, const std::wstring& text, DWORD answerMs) {
   if (!dialog) return false;
   PauseServingMessages(log, 500);
-  const HWND combo = FindEmptyChild(dialog, L"COMBOBOX");
+  const HWND combo = FindEmptyChild(dialog, L"COMBOBOX", answerMs);
   if (!combo) return false;
-  SendTo(combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-  return true;
+  return SendTo(combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), answerMs);
 }
 
 bool PressButton(HWND dialog, const std::wstring& caption) {
   if (!dialog) return false;
-  const HWND button = FindChildWithText(dialog, nullptr, caption);
+  const HWND button = FindChildWithText(dialog, nullptr, caption).child;
   return button && PostClick(dialog, button);
 }
 
@@ -200,7 +224,7 @@ HWND FindNthChild(HWND dialog, const std::wstring& windowClass, int n) {
 
 std::wstring GetNthChildText(HWND dialog, const std::wstring& windowClass, int n) {
   const HWND child = FindNthChild(dialog, windowClass, n);
-  return child ? ControlText(child) : std::wstring();
+  return child ? ControlText(child, kAnswerMs).value_or(std::wstring()) : std::wstring();
 }
 
 void PressYesButton(HWND window) {
@@ -209,10 +233,16 @@ void PressYesButton(HWND window) {
                reinterpret_cast<LPARAM>(GetDlgItem(window, kYesButtonId)));
 }
 
-void SetButtonCheck(HWND dialog, const std::wstring& caption, bool tick) {
-  if (!dialog) return;
-  const HWND button = FindChildWithText(dialog, L"BUTTON", caption);
-  if (button) SendTo(button, BM_SETCHECK, tick ? BST_CHECKED : BST_UNCHECKED, 0);
+bool SetButtonCheck(HWND dialog, const std::wstring& caption, bool tick, DWORD answerMs) {
+  if (!dialog) return true;
+  const ChildSearch search = FindChildWithText(dialog, L"BUTTON", caption, answerMs);
+  if (!search.answered) return false;
+  return !search.child ||
+         SendTo(search.child, BM_SETCHECK, tick ? BST_CHECKED : BST_UNCHECKED, 0, answerMs);
+}
+
+std::wstring ButtonCheckFailure(const std::wstring& caption) {
+  return L"Ошибка установки переключателя \"" + caption + L"\"";
 }
 
 HWND WaitForWindowContaining(RunLog& log, const std::wstring& text, int timeoutSeconds,
@@ -221,10 +251,10 @@ HWND WaitForWindowContaining(RunLog& log, const std::wstring& text, int timeoutS
       log, [&] { return FindTopWindowContaining(text, nullptr); }, timeoutSeconds, process);
 }
 
-HWND WaitForWindowTitled(RunLog& log, const std::wstring& title, int timeoutSeconds,
-                         HANDLE process) {
+HWND WaitForWindowTitled(RunLog& log, const std::wstring& title, int timeoutSeconds, HANDLE process,
+                         HWND skip) {
   return WaitForWindow(
-      log, [&] { return FindWindowTitled(title); }, timeoutSeconds, process);
+      log, [&] { return FindWindowTitled(title, skip); }, timeoutSeconds, process);
 }
 
 HWND LookUntil(RunLog& log, HANDLE process, const std::function<HWND()>& find) {
@@ -250,6 +280,29 @@ HWND OpenMenuDialog(RunLog& log, HWND mainWindow, HANDLE process, int menu, int 
   const HWND dialog = WaitForWindowTitled(log, dialogTitle, 0, process);
   if (log.PausePoint() || !dialog) return nullptr;
   return dialog;
+}
+
+bool CloseConfigurator(RunLog& log, HWND mainWindow, HANDLE process,
+                       const ConfiguratorTimeouts& timeouts) {
+  // Sent, not posted: the Configurator handles it as it comes, inside any loop of its own.
+  if (mainWindow) SendNotifyMessageW(mainWindow, WM_CLOSE, 0, 0);
+  const DWORD closeMs =
+      static_cast<DWORD>(timeouts.closeSeconds > 0 ? timeouts.closeSeconds : 0) * 1000;
+  switch (WaitForProcessEnd(log, process, closeMs)) {
+    case ProcessEnd::Ended:
+      return true;
+    case ProcessEnd::Aborted:
+      return false;
+    case ProcessEnd::StillRunning:
+      break;
+  }
+  // An attended run leaves the answer to the person at the screen.
+  log.ReportFailure(2, kNotClosingFailure, false);
+  log.SetStatusText(kWaitingStatus);
+  const bool ended = WaitForProcessEnd(log, process);
+  log.SetStatusText(L"");
+  log.RedrawStatus();
+  return ended;
 }
 
 std::wstring MessageFirstLine(HWND message) {

@@ -29,12 +29,29 @@ inline constexpr const wchar_t* kConfiguratorTitle = L"Конфигуратор"
 inline constexpr const wchar_t* kWaitingStatus = L"Ожидание...";
 inline constexpr const wchar_t* kConfiguratorLostFailure = L"Конфигуратор не найден";
 inline constexpr const wchar_t* kWaitTimedOutFailure = L"Истекло время ожидания";
+inline constexpr const wchar_t* kNotClosingFailure = L"Конфигуратор не завершает работу";
+
+// How long a message sent to a Configurator window may wait for its answer. A Configurator that
+// hangs would hang the run with it; a message that got no answer in time is not done.
+inline constexpr DWORD kAnswerMs = 10000;
+
+// How long the steps give the Configurator. The program keeps these values; tests shorten them
+// (for the program itself through the test hook in RunAction.cpp).
+struct ConfiguratorTimeouts {
+  // The question after a changed configuration was read: a large one is read for minutes.
+  int loadQuestionSeconds = 600;
+  // The merge window after the OK of the merge's parameters.
+  int mergeWindowSeconds = 60;
+  // The end of its process after the close, before the run says that it does not close.
+  int closeSeconds = 30;
+  DWORD answerMs = kAnswerMs;
+};
 
 // The first top-level window, hidden ones included, from the top of the window order down, whose
 // title contains `text` (letter case significant), other than `skip`.
 HWND FindTopWindowContaining(const std::wstring& text, HWND skip = nullptr);
-// The top-level window titled exactly so, by the system's own lookup.
-HWND FindWindowTitled(const std::wstring& title);
+// The top-level window titled exactly so, by the system's own lookup, other than `skip`.
+HWND FindWindowTitled(const std::wstring& title, HWND skip = nullptr);
 
 // Posts the command of the item at `item` of the drop-down menu at `menu` of the window's main
 // menu (both from 0, separators counted). False for no window, no such item or a command 0.
@@ -42,17 +59,21 @@ bool PostMenuCommand(HWND window, int menu, int item);
 
 // Each waits its fixed pause (100 ms, 100 ms, 500 ms) first, serving the window messages of the
 // run meanwhile, then fills the first direct child of its class whose text is empty. False for no
-// dialog or no such child.
+// dialog, no such child, or a message to the dialog that got no answer within `answerMs` (the
+// search for the child stops at the first control that does not answer; a fill that was not
+// answered is not done).
 // SetEditText also sends the dialog the edit box's command 000F0001 (OK in the low word), which
 // accepts a file dialog.
-bool SetEditText(RunLog& log, HWND dialog, const std::wstring& text);
+bool SetEditText(RunLog& log, HWND dialog, const std::wstring& text, DWORD answerMs = kAnswerMs);
 // Empties the list box and appends every non-empty item of `listText` cut at the commas (blanks
 // and double quotes belong to the items).
-bool FillListBox(RunLog& log, HWND dialog, const std::wstring& listText);
+bool FillListBox(RunLog& log, HWND dialog, const std::wstring& listText,
+                 DWORD answerMs = kAnswerMs);
 // As above with the items given one by one: each non-empty item is appended exactly as it is,
 // commas included.
-bool FillListBox(RunLog& log, HWND dialog, const std::vector<std::wstring>& items);
-bool SetComboText(RunLog& log, HWND dialog, const std::wstring& text);
+bool FillListBox(RunLog& log, HWND dialog, const std::vector<std::wstring>& items,
+                 DWORD answerMs = kAnswerMs);
+bool SetComboText(RunLog& log, HWND dialog, const std::wstring& text, DWORD answerMs = kAnswerMs);
 
 // Posts a click of the first direct child whose text equals `caption` (with its & mark, letter
 // case ignored). False for no dialog, no such child or a child without identifier.
@@ -66,7 +87,11 @@ std::wstring GetNthChildText(HWND dialog, const std::wstring& windowClass, int n
 // Posts the window the command of its Yes button (6); the outcome is not examined.
 void PressYesButton(HWND window);
 // Ticks or clears the first direct "BUTTON" child with that caption; nothing when there is none.
-void SetButtonCheck(HWND dialog, const std::wstring& caption, bool tick);
+// False only when a message to the dialog got no answer within `answerMs`: the button may be left
+// as it was (ButtonCheckFailure says so).
+bool SetButtonCheck(HWND dialog, const std::wstring& caption, bool tick,
+                    DWORD answerMs = kAnswerMs);
+std::wstring ButtonCheckFailure(const std::wstring& caption);
 
 // The waits for a Configurator window. A time-out of 0 means none; with one the status bar says
 // "Ожидание..." and the progress display grows towards it. Every pass serves window messages and
@@ -76,8 +101,8 @@ void SetButtonCheck(HWND dialog, const std::wstring& caption, bool tick);
 // is none, and after "Истекло время ожидания"; both failures are fatal.
 HWND WaitForWindowContaining(RunLog& log, const std::wstring& text, int timeoutSeconds,
                              HANDLE process);
-HWND WaitForWindowTitled(RunLog& log, const std::wstring& title, int timeoutSeconds,
-                         HANDLE process);
+HWND WaitForWindowTitled(RunLog& log, const std::wstring& title, int timeoutSeconds, HANDLE process,
+                         HWND skip = nullptr);
 
 // Looks until `find` gives a window, with the pause point, the window messages and a sleep on the
 // Configurator's process and the message queue each pass (WaitWhile); a window seen still hidden
@@ -91,6 +116,17 @@ HWND LookUntil(RunLog& log, HANDLE process, const std::function<HWND()>& find);
 // wait's own failure line.
 HWND OpenMenuDialog(RunLog& log, HWND mainWindow, HANDLE process, int menu, int item,
                     const std::wstring& command, const std::wstring& dialogTitle);
+
+// Asks the Configurator to close (WM_CLOSE to its main window) and waits for its process to end,
+// with the pause point and the window messages. The close is sent without waiting for its answer
+// (SendNotifyMessageW): the Configurator may ask a question of its own inside it, or hold it while
+// one of its dialogs is open, and the run's windows must keep answering meanwhile. When the
+// process still runs `timeouts.closeSeconds` later, the line "Конфигуратор не завершает работу"
+// (level 2, not fatal) says so and the wait goes on with "Ожидание..." in the status bar: the
+// person answers the Configurator, or aborts the run. True once the process has ended, false after
+// an abort (the Configurator stays as it is).
+bool CloseConfigurator(RunLog& log, HWND mainWindow, HANDLE process,
+                       const ConfiguratorTimeouts& timeouts);
 
 // The first line of a Configurator message box: its second static text up to the line feed.
 std::wstring MessageFirstLine(HWND message);

@@ -36,6 +36,18 @@ bool WaitForProcessEnd(RunLog& log, HANDLE process) {
   }
 }
 
+ProcessEnd WaitForProcessEnd(RunLog& log, HANDLE process, DWORD limitMs) {
+  const ULONGLONG end = GetTickCount64() + limitMs;
+  for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
+    const DWORD pass = static_cast<DWORD>(end - now < 500 ? end - now : 500);
+    if (WaitForProcessOrMessage(process, pass) == ProcessWait::Ended) return ProcessEnd::Ended;
+    if (log.PausePoint()) return ProcessEnd::Aborted;
+    log.ProcessMessages();
+  }
+  return WaitForProcessOrMessage(process, 0) == ProcessWait::Ended ? ProcessEnd::Ended
+                                                                   : ProcessEnd::StillRunning;
+}
+
 namespace {
 
 // Window events of any process seen by this thread's hooks. The hooks run on the thread that set

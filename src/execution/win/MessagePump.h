@@ -38,6 +38,10 @@ ProcessWait WaitForProcessOrMessage(HANDLE process, DWORD milliseconds);
 // after each. True when the process has ended (or none was started), false after an abort.
 bool WaitForProcessEnd(RunLog& log, HANDLE process);
 
+// The same wait for at most `limitMs` (by the clock, a pause of the run included).
+enum class ProcessEnd { Ended, Aborted, StillRunning };
+ProcessEnd WaitForProcessEnd(RunLog& log, HANDLE process, DWORD limitMs);
+
 // Wakes the waits that look for another program's windows when a window somewhere appears,
 // disappears or is renamed, so a window is seen within milliseconds of its appearance instead of at
 // the next look. While one lives, the thread's out-of-context window-event hooks are in place; the

@@ -4,6 +4,7 @@
 
 #include "app/Passwords.h"
 #include "bases/win/TForm6.h"
+#include "core/Text.h"
 #include "execution/Dispatch.h"
 #include "execution/FileCopy.h"
 #include "execution/win/BackupStep.h"
@@ -21,10 +22,21 @@ namespace vedaris {
 
 namespace {
 
-// The close is sent, so that it is handled before the wait for the process begins. A Configurator
-// that does not answer within this time (a question of its own on screen) is waited for in the
-// usual passes instead, with the execution window alive and the abort at hand.
-constexpr UINT kCloseSendTimeoutMs = 10000;
+// Test hook, nothing a user sets or sees: VEDARIS_TEST_CONFIGURATOR_TIMEOUT, a whole number of
+// seconds from 1 to 600, replaces every time-out the steps give a Configurator (the question of a
+// load, the merge window, its close), so that the tests of the program itself see each run out in
+// a second. Read when a Configurator is started; without it the steps keep their own.
+ConfiguratorTimeouts TimeoutsOfTheSteps() {
+  ConfiguratorTimeouts timeouts;
+  wchar_t value[16] = {};
+  const DWORD length = GetEnvironmentVariableW(L"VEDARIS_TEST_CONFIGURATOR_TIMEOUT", value, 16);
+  long long seconds = 0;
+  if (length > 0 && length < 16 && TryParseInt(value, seconds) && seconds >= 1 && seconds <= 600) {
+    timeouts.loadQuestionSeconds = timeouts.mergeWindowSeconds = timeouts.closeSeconds =
+        static_cast<int>(seconds);
+  }
+  return timeouts;
+}
 
 DWORD AttributesOf(const std::wstring& path) {
   return path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(path.c_str());
@@ -41,7 +53,8 @@ class WinStartedProgram : public StartedProgram {
 
 class WinConfiguratorSession : public ConfiguratorSession {
  public:
-  explicit WinConfiguratorSession(ProcessHandle process) : process_(std::move(process)) {}
+  explicit WinConfiguratorSession(ProcessHandle process)
+      : process_(std::move(process)), timeouts_(TimeoutsOfTheSteps()) {}
 
   bool WaitForMainWindow(RunLog& log) override {
     mainWindow_ = WaitForWindowContaining(log, kConfiguratorTitle, 0, process_.Get());
@@ -54,18 +67,17 @@ class WinConfiguratorSession : public ConfiguratorSession {
     return RunUpdateStep(action, RunOf(base), log);
   }
   void Close(RunLog& log) override {
-    DWORD_PTR result = 0;
-    SendMessageTimeoutW(mainWindow_, WM_CLOSE, 0, 0, SMTO_NORMAL, kCloseSendTimeoutMs, &result);
-    WaitForProcessEnd(log, process_.Get());
+    CloseConfigurator(log, mainWindow_, process_.Get(), timeouts_);
   }
 
  private:
   BaseRun RunOf(const ConfiguratorBase& base) const {
-    return BaseRun{mainWindow_, process_.Get(),      base.path,
-                   base.title,  base.archivePattern, base.newConfiguration};
+    return BaseRun{mainWindow_,         process_.Get(),        base.path, base.title,
+                   base.archivePattern, base.newConfiguration, timeouts_};
   }
 
   ProcessHandle process_;
+  ConfiguratorTimeouts timeouts_;
   HWND mainWindow_ = nullptr;
 };
 

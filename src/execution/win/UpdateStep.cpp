@@ -9,9 +9,6 @@ namespace {
 
 constexpr int kLoadChanges = 1;
 constexpr int kMerge = 2;
-// The Configurator reads a large configuration for minutes before it asks.
-constexpr int kLoadQuestionTimeoutSeconds = 600;
-constexpr int kMergeWindowTimeoutSeconds = 60;
 
 constexpr const wchar_t* kOpenFileTitle = L"Открыть файл конфигурации";
 constexpr const wchar_t* kMergeTitle = L"Объединение конфигураций";
@@ -42,7 +39,8 @@ bool ChooseNewConfiguration(const BaseRun& base, RunLog& log, int menuItem,
   const HWND fileDialog =
       OpenMenuDialog(log, base.mainWindow, base.process, 1, menuItem, command, kOpenFileTitle);
   if (!fileDialog) return false;
-  if (!SetEditText(log, fileDialog, base.newConfiguration)) return FailStep(log, kPathFailure);
+  if (!SetEditText(log, fileDialog, base.newConfiguration, base.timeouts.answerMs))
+    return FailStep(log, kPathFailure);
   return true;
 }
 
@@ -50,7 +48,7 @@ Outcome LoadChanges(const BaseRun& base, RunLog& log) {
   log.AddStepLine(1, L"Загрузка изменений (" + base.title + L")");
   if (!ChooseNewConfiguration(base, log, 6, L"Загрузка изменений...")) return Outcome::Stopped;
   const HWND question =
-      WaitForWindowTitled(log, kConfiguratorTitle, kLoadQuestionTimeoutSeconds, base.process);
+      WaitForWindowTitled(log, kConfiguratorTitle, base.timeouts.loadQuestionSeconds, base.process);
   if (log.PausePoint() || !question) return Outcome::Stopped;
   PressYesButton(question);
   const auto messageShown = [] { return WindowTitledExists(kConfiguratorTitle); };
@@ -60,10 +58,17 @@ Outcome LoadChanges(const BaseRun& base, RunLog& log) {
 }
 
 // Ticks one of two radio buttons by a key's value 0 or 1; other values leave both as they are.
-void ChooseRadio(HWND window, int value, const wchar_t* forZero, const wchar_t* forOne) {
-  if (value != 0 && value != 1) return;
-  SetButtonCheck(window, forZero, value == 0);
-  SetButtonCheck(window, forOne, value == 1);
+// A button the window did not answer for would merge by the wrong rule: that is a fatal failure,
+// and false.
+bool ChooseRadio(RunLog& log, const BaseRun& base, HWND window, int value, const wchar_t* forZero,
+                 const wchar_t* forOne) {
+  if (value != 0 && value != 1) return true;
+  for (const wchar_t* caption : {forZero, forOne}) {
+    if (!SetButtonCheck(window, caption, (value == 0) == (caption == forZero),
+                        base.timeouts.answerMs))
+      return FailStep(log, ButtonCheckFailure(caption));
+  }
+  return true;
 }
 
 Outcome Merge(const ActionParams& params, const BaseRun& base, RunLog& log) {
@@ -89,9 +94,11 @@ Outcome Merge(const ActionParams& params, const BaseRun& base, RunLog& log) {
   }
 
   log.AddStepLine(2, L"Установка параметров объединения");
-  ChooseRadio(mergeWindow, params.IntValue(L"ПриоритетКонфигурации", 1), kPriorityCurrent,
-              kPriorityLoaded);
-  ChooseRadio(mergeWindow, params.IntValue(L"МетодОбъединения", 0), kMethodReplace, kMethodMerge);
+  if (!ChooseRadio(log, base, mergeWindow, params.IntValue(L"ПриоритетКонфигурации", 1),
+                   kPriorityCurrent, kPriorityLoaded) ||
+      !ChooseRadio(log, base, mergeWindow, params.IntValue(L"МетодОбъединения", 0), kMethodReplace,
+                   kMethodMerge))
+    return Outcome::Stopped;
   PauseServingMessages(log, 300);
   // The seventh button of the merge window is its OK (the groups and radio buttons come first).
   if (!PressNthButton(mergeWindow, 6)) {
@@ -100,8 +107,10 @@ Outcome Merge(const ActionParams& params, const BaseRun& base, RunLog& log) {
   }
 
   log.AddStepLine(2, L"Загрузка изменений");
-  const HWND merging =
-      WaitForWindowTitled(log, kMergeTitle, kMergeWindowTimeoutSeconds, base.process);
+  // The OK closes the window of the merge's parameters, and the merge window comes a while later
+  // under the same title: the window pressed is not the one awaited, even while it is still there.
+  const HWND merging = WaitForWindowTitled(log, kMergeTitle, base.timeouts.mergeWindowSeconds,
+                                           base.process, mergeWindow);
   if (log.PausePoint() || !merging) return Outcome::Stopped;
   const auto mergeShown = [] { return WindowTitledExists(kMergeTitle); };
   WaitWhile(log, mergeShown, base.process);

@@ -9,8 +9,8 @@ namespace {
 
 const wchar_t* const kSteps[] = {L"start", L"menu",     L"save",  L"unload",      L"password",
                                  L"load",  L"analysis", L"merge", L"restructure", L"close"};
-const wchar_t* const kDialogs[] = {L"save",  L"unload",   L"password",   L"open_file",
-                                   L"merge", L"question", L"restructure"};
+const wchar_t* const kDialogs[] = {L"save",  L"unload",  L"password", L"open_file",
+                                   L"merge", L"merging", L"question", L"restructure"};
 
 template <std::size_t N>
 bool Known(const wchar_t* const (&names)[N], std::wstring_view name) {
@@ -41,14 +41,18 @@ std::wstring Unescape(std::wstring_view value) {
 
 }  // namespace
 
-int FaultPlan::DelayAt(std::wstring_view step) const {
+int FaultPlan::DelayAt(std::wstring_view step, int otherwise) const {
   auto found = delays.find(std::wstring(step));
-  return found == delays.end() ? 0 : found->second;
+  return found == delays.end() ? otherwise : found->second;
 }
 
 bool FaultPlan::Withholds(std::wstring_view dialog) const {
   return std::find(dialogsThatNeverCome.begin(), dialogsThatNeverCome.end(), dialog) !=
          dialogsThatNeverCome.end();
+}
+
+bool FaultPlan::Hangs(std::wstring_view dialog) const {
+  return std::find(dialogsThatHang.begin(), dialogsThatHang.end(), dialog) != dialogsThatHang.end();
 }
 
 bool FaultPlan::HasCommand(int menu, int item) const {
@@ -105,13 +109,17 @@ FaultPlan ParseFaultPlan(std::wstring_view text) {
         if (understood)
           plan.menuWithoutCommand.emplace_back(static_cast<int>(m), static_cast<int>(i));
       }
-    } else if (key == L"dialog_never_comes") {
+    } else if (key == L"dialog_never_comes" || key == L"dialog_hangs") {
+      std::vector<std::wstring>& dialogs =
+          key == L"dialog_hangs" ? plan.dialogsThatHang : plan.dialogsThatNeverCome;
       std::wstring names = value;
       while (understood && !names.empty()) {
         const std::wstring name = LowerAscii(Trim(SplitToken(names, L",")));
         understood = Known(kDialogs, name);
-        if (understood) plan.dialogsThatNeverCome.push_back(name);
+        if (understood) dialogs.push_back(name);
       }
+    } else if (key == L"close_question") {
+      plan.closeQuestion = value == L"1";
     } else {
       understood = false;
     }

@@ -11,7 +11,8 @@ namespace vedaris::onec {
 // What a test asks the stand-in to do wrong or slowly. The plan is a small UTF-8 file of
 // key=value lines (blank lines and lines starting with "#" or ";" are skipped; keys ignore case):
 //
-//   delay.<step>=<ms>            wait that long at the step (steps below)
+//   delay.<step>=<ms>            wait that long at the step (steps below); for merge: between the
+//                                merge's OK and the merge window (else half a second)
 //   existing_archive_question=1  ask whether to replace the archive even when it does not exist
 //   save_complaint=<text>        answer "&Сохранить" with a complaint that has no "&Да"
 //   save_failure=<text>          writing the archive fails at its end: a complaint after the
@@ -24,9 +25,15 @@ namespace vedaris::onec {
 //   crash_at=<step>              end the process at once (no window closes) at the step
 //   menu_without_command=<m>,<i>[;<m>,<i>...]  that menu item carries no command
 //   dialog_never_comes=<dialog>[,<dialog>...]  the command is received but the dialog never opens
+//   dialog_hangs=<dialog>[,<dialog>...]  the dialog opens and then answers no message for a minute
+//                                (save, unload, open_file and merge only)
+//   close_question=1             a close asks "Завершить работу с конфигуратором?" first; "&Нет"
+//                                keeps the Configurator open
 //
 // In texts "\n" stands for a line feed. Steps: start, menu, save, unload, password (before the
-// password is asked again), load, analysis, merge, restructure, close. Dialogs: save, unload, password, open_file, merge, question, restructure.
+// password is asked again), load, analysis, merge, restructure, close. Dialogs: save, unload,
+// password, open_file, merge (the merge's parameters), merging (the merge window after their OK),
+// question, restructure.
 struct FaultPlan {
   std::map<std::wstring, int> delays;
   bool existingArchiveQuestion = false;
@@ -39,12 +46,16 @@ struct FaultPlan {
   std::wstring crashAt;
   std::vector<std::pair<int, int>> menuWithoutCommand;
   std::vector<std::wstring> dialogsThatNeverCome;
+  std::vector<std::wstring> dialogsThatHang;
+  bool closeQuestion = false;
   // Lines that could not be understood, for the journal.
   std::vector<std::wstring> problems;
 
-  int DelayAt(std::wstring_view step) const;
+  // The step's delay; `otherwise` when the plan names none.
+  int DelayAt(std::wstring_view step, int otherwise = 0) const;
   bool CrashesAt(std::wstring_view step) const { return !crashAt.empty() && crashAt == step; }
   bool Withholds(std::wstring_view dialog) const;
+  bool Hangs(std::wstring_view dialog) const;
   bool HasCommand(int menu, int item) const;
 };
 
