@@ -6,10 +6,10 @@
 #include "app/Settings.h"
 #include "bases/CfgReader.h"
 #include "core/Cp1251.h"
+#include "core/Utf8.h"
 #include "platform/DataProtection.h"
 #include "platform/Files.h"
 #include "tools/fixtures/MdFixture.h"
-#include "tools/onec/portable/OnecJournal.h"
 
 namespace vedaris::bench {
 
@@ -34,7 +34,7 @@ std::string Narrow(const std::wstring& text) {
   return out;
 }
 
-std::string Utf8(const std::wstring& text) { return onec::ToUtf8(text); }
+std::string Utf8(const std::wstring& text) { return EncodeUtf8(text); }
 
 std::vector<Action> BenchActions(int count) {
   std::vector<Action> actions;

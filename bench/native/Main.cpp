@@ -21,6 +21,9 @@ class StdFiles : public vedaris::Files {
   bool Exists(const std::wstring& path) override {
     return std::filesystem::is_regular_file(Narrow(path));
   }
+  bool FolderExists(const std::wstring& path) override {
+    return !path.empty() && std::filesystem::is_directory(Narrow(path));
+  }
   std::string ReadAll(const std::wstring& path) override {
     std::FILE* file = std::fopen(Narrow(path).c_str(), "rb");
     if (file == nullptr) throw vedaris::FileError(L"Не удалось открыть файл " + path, path);

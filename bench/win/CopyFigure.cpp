@@ -121,7 +121,7 @@ void FigureCopyAgainstXcopy(Env& env) {
                         });
         });
         failures = 0;
-        for (const StepLine& line : model.Lines()) failures += line.image == run_images::kFailure;
+        for (const StepLine& line : model.Lines()) failures += line.image == kImageFailure;
         return ms;
       },
       [&] {

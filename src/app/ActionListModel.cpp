@@ -10,9 +10,12 @@ constexpr int kNoNumber = 22;
 }  // namespace
 
 int ActionImageIndex(const ActionParams& params) {
-  int kind = params.IntValue(L"ТипДействия", kNoNumber);
-  long long index = kind == 0 ? 16LL + params.IntValue(L"Режим", kNoNumber) : 18LL + kind;
-  return index >= 0 && index < kImageCount ? static_cast<int>(index) : -1;
+  const int kind = params.IntValue(L"ТипДействия", kNoNumber);
+  // In long long: a kind or a mode near the int's limit must not wrap round into the list.
+  const long long index =
+      kind == 0 ? static_cast<long long>(kImageOneCUser) + params.IntValue(L"Режим", kNoNumber)
+                : static_cast<long long>(kImageCopyFiles - 1) + kind;
+  return index >= 0 && index < kMainImageCount ? static_cast<int>(index) : kNoImage;
 }
 
 std::wstring DeleteQuestionText(const std::wstring& name) {

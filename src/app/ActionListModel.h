@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Action.h"
+#include "core/MainImages.h"
 #include "execution/RunModel.h"
 
 namespace vedaris {
@@ -22,13 +23,9 @@ struct SelectionStates {
   bool operator==(const SelectionStates&) const = default;
 };
 
-// Image indexes of the main image list that the list and the commands use.
-inline constexpr int kImageCount = 30;
-inline constexpr int kFirstListIcon = 16;  // user mode; 17 Configurator, 18 user monitor
-
-// The row icon of an action: for ТипДействия "0" image 16 + Режим, otherwise 18 + ТипДействия,
-// where a missing or non-numeric value counts as 22. -1 (no icon) when the index falls outside
-// the image list.
+// The row icon of an action (core/MainImages.h): for ТипДействия "0" kImageOneCUser + Режим
+// (16 + Режим), otherwise kImageCopyFiles - 1 + ТипДействия (18 + ТипДействия), where a missing or
+// non-numeric value counts as 22. kNoImage when the index falls outside the image list.
 int ActionImageIndex(const ActionParams& params);
 
 // "Удалить "<name>"?"

@@ -62,7 +62,7 @@ bool ParseActions(std::string_view bytes, std::vector<Action>& actions) {
     Action action;
     action.name = entry.value;
     action.params.Reserve(section->entries.size(), sectionSize);
-    // Passwords stay protected: they are opened where they are used (app/Passwords.h).
+    // Passwords stay protected: they are opened where they are used (platform/Passwords.h).
     for (const SettingsFile::Entry& line : section->entries) action.params.Add(line.key, line.value);
     actions.push_back(std::move(action));
   }

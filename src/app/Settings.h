@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/Action.h"
-#include "app/Passwords.h"
+#include "platform/Passwords.h"
 
 namespace vedaris {
 

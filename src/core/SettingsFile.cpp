@@ -4,65 +4,10 @@
 
 #include "core/Cp1251.h"
 #include "core/Text.h"
+#include "core/Utf8.h"
 
 namespace vedaris {
 namespace {
-
-constexpr wchar_t kReplacement = L'\uFFFD';
-
-void AppendCodePoint(std::wstring& text, char32_t cp) {
-  if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacement;
-  if constexpr (sizeof(wchar_t) == 2) {
-    if (cp > 0xFFFF) {
-      cp -= 0x10000;
-      text.push_back(static_cast<wchar_t>(0xD800 + (cp >> 10)));
-      text.push_back(static_cast<wchar_t>(0xDC00 + (cp & 0x3FF)));
-      return;
-    }
-  }
-  text.push_back(static_cast<wchar_t>(cp));
-}
-
-// Malformed sequences become U+FFFD, one per offending byte.
-std::wstring DecodeUtf8(std::string_view bytes) {
-  std::wstring text;
-  text.reserve(bytes.size());
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const unsigned char lead = static_cast<unsigned char>(bytes[i]);
-    int length = 0;
-    char32_t cp = 0;
-    if (lead < 0x80) {
-      length = 1;
-      cp = lead;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-      cp = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      cp = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      cp = lead & 0x07;
-    }
-    bool ok = length > 0 && i + length <= bytes.size();
-    for (int k = 1; ok && k < length; ++k) {
-      const unsigned char next = static_cast<unsigned char>(bytes[i + k]);
-      if ((next & 0xC0) != 0x80) ok = false;
-      cp = (cp << 6) | (next & 0x3F);
-    }
-    // Overlong forms of three and four bytes.
-    if (ok && ((length == 3 && cp < 0x800) || (length == 4 && cp < 0x10000))) ok = false;
-    if (!ok) {
-      text.push_back(kReplacement);
-      ++i;
-      continue;
-    }
-    AppendCodePoint(text, cp);
-    i += length;
-  }
-  return text;
-}
 
 std::wstring DecodeUtf16Le(std::string_view bytes) {
   std::wstring text;

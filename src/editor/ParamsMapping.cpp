@@ -2,9 +2,9 @@
 
 #include <climits>
 
-#include "app/Passwords.h"
 #include "core/CommaList.h"
 #include "core/Text.h"
+#include "platform/Passwords.h"
 
 namespace vedaris {
 

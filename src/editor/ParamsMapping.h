@@ -17,9 +17,9 @@
 #include <optional>
 #include <string>
 
-#include "app/Passwords.h"
 #include "core/ActionParams.h"
 #include "editor/WizardModel.h"
+#include "platform/Passwords.h"
 
 namespace vedaris {
 
@@ -56,7 +56,7 @@ struct NewAction {
 };
 
 // "Добавить": a new wizard; on OK the new action to append at the end of the list, unticked and
-// not selected, its passwords protected (app/Passwords.h), after which the main window calls
+// not selected, its passwords protected (platform/Passwords.h), after which the main window calls
 // MarkChanged. Nothing on Cancel. Throws Error when the protection is refused.
 std::optional<NewAction> ActionInsertExecute(const ShowWizard& show, DataProtection& protection);
 

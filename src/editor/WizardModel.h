@@ -63,8 +63,8 @@ struct WizardControls {
   std::wstring RunFileName = L"%БАЗЫ%";
   std::wstring Edit1;      // user
   std::wstring Edit2;      // password, shown masked
-  // The stored password does not open here (SealedPasswords, app/Passwords.h): Edit2 shows empty
-  // beside a note, and the stored value stays as it is until the text of Edit2 changes.
+  // The stored password does not open here (SealedPasswords, platform/Passwords.h): Edit2 shows
+  // empty beside a note, and the stored value stays as it is until the text of Edit2 changes.
   bool Edit2Sealed = false;
   bool CheckBox3 = false;  // "Монопольно"
   bool CheckBox3Enabled = true;

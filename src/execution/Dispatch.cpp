@@ -72,9 +72,9 @@ std::wstring ParametersFor(OneCMode mode, const ActionParams& action, const std:
 void StartUserModeOrMonitor(const ActionParams& action, RunLog& log, DispatchServices& services,
                             const std::wstring& program, OneCMode mode, SealedPasswords sealed) {
   if (mode == OneCMode::Monitor)
-    log.AddStepLine(0, kStartMonitor, run_images::kMonitor);
+    log.AddStepLine(0, kStartMonitor, kImageOneCMonitor);
   else
-    log.AddStepLine(0, kStartUserMode, run_images::kOneC);
+    log.AddStepLine(0, kStartUserMode, kImageOneCUser);
   if (!SealedPasswordsPass(action, log, sealed, false)) return;
   log.AddStepLine(1, kChooseBases);
   const std::vector<std::wstring> bases = ChooseBases(action, services, L"");
@@ -117,7 +117,7 @@ std::wstring ChooseNewConfiguration(const ActionParams& action, RunLog& log,
 
 void RunConfigurator(const ActionParams& action, RunLog& log, DispatchServices& services,
                      const std::wstring& program, SealedPasswords sealed) {
-  log.AddStepLine(0, kStartConfigurator, run_images::kConfigurator);
+  log.AddStepLine(0, kStartConfigurator, kImageOneCConfigurator);
   const bool unload = action.IntValue(L"РежимСохранения", 0) == kUnloadData;
   if (!SealedPasswordsPass(action, log, sealed, unload)) return;
   log.AddStepLine(1, kCheckRunning);
@@ -186,7 +186,7 @@ void RunConfigurator(const ActionParams& action, RunLog& log, DispatchServices& 
 
 void RunOneCAction(const ActionParams& action, RunLog& log, DispatchServices& services,
                    SealedPasswords sealed) {
-  log.AddStepLine(0, kSearchOneC, run_images::kOneC);
+  log.AddStepLine(0, kSearchOneC, kImageOneCUser);
   const std::wstring program = FindOneCProgram(services);
   if (program.empty()) {
     log.ReportFailure(1, kOneCNotFound, true);

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Passwords.h"
 #include "core/ActionParams.h"
 #include "execution/RunLog.h"
+#include "platform/Passwords.h"
 
 namespace vedaris {
 

@@ -23,16 +23,16 @@ RunOutcome OutcomeOf(const RunModel& model) {
   bool abortSeen = false;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const StepLine& line = lines[i];
-    const bool endsTheRun = line.image == run_images::kAborted;
+    const bool endsTheRun = line.image == kImageAborted;
     if (endsTheRun && !abortSeen) {
       abortSeen = true;
       outcome.end =
           line.text == kRunAbortedByErrorsLine ? RunEnd::AbortedByFailure : RunEnd::AbortedByPerson;
     }
     // A fatal failure's line is followed at once by the line that ends the run.
-    const bool fatal = i + 1 < lines.size() && lines[i + 1].image == run_images::kAborted &&
+    const bool fatal = i + 1 < lines.size() && lines[i + 1].image == kImageAborted &&
                        lines[i + 1].text == kRunAbortedByErrorsLine;
-    if (line.image == run_images::kFailure && !fatal) ++outcome.failureLines;
+    if (line.image == kImageFailure && !fatal) ++outcome.failureLines;
   }
   if (!abortSeen && model.Control().State() == RunState::Aborted)
     outcome.end = RunEnd::AbortedByPerson;

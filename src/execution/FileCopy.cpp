@@ -117,7 +117,7 @@ void DeleteTree(CopyFileSystem& fs, std::wstring_view folder) {
 
 void RunCopyAction(const ActionParams& action, RunLog& log, CopyFileSystem& fs,
                    const TemplateExpansion& expand) {
-  log.AddStepLine(0, kCopyLine, run_images::kNone);
+  log.AddStepLine(0, kCopyLine, kNoImage);
 
   const std::wstring fromText = action.Value(L"ОткудаКопировать");
   std::wstring source = expand(fromText, true, L"Откуда копировать");
@@ -149,7 +149,7 @@ void RunCopyAction(const ActionParams& action, RunLog& log, CopyFileSystem& fs,
   log.SetProgress(0, total);
 
   for (const std::wstring& target : targets) {
-    log.AddStepLine(1, kCopyToLine + target, run_images::kNone);
+    log.AddStepLine(1, kCopyToLine + target, kNoImage);
     for (const std::wstring& mask : masks) {
       CopyByMask(log, fs, source, target, mask, true);
       if (log.PausePoint()) break;

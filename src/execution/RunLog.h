@@ -2,21 +2,9 @@
 
 #include <string>
 
-namespace vedaris {
+#include "core/MainImages.h"
 
-// Image indexes of the main window's ImageList1 that the execution log uses.
-namespace run_images {
-inline constexpr int kNone = -1;          // no image; for levels 1 and 2 the default one
-inline constexpr int kOneC = 16;          // search for 1C:Enterprise, start of 1C:Enterprise
-inline constexpr int kConfigurator = 17;  // start of the Configurator
-inline constexpr int kMonitor = 18;       // start of the user monitor
-inline constexpr int kStep = 24;          // default of a level-1 line
-inline constexpr int kSubStep = 25;       // default of a level-2 line
-inline constexpr int kDone = 26;  // "Выполнение завершено"; status icon of a done line
-inline constexpr int kNotDone = 27;  // status icon of a line not yet done
-inline constexpr int kFailure = 28;  // a failure line
-inline constexpr int kAborted = 29;  // the two lines that end an aborted run
-}  // namespace run_images
+namespace vedaris {
 
 // Everything an action step may do to the run it belongs to: write lines into the execution log,
 // report failures, honour pause and abort, keep the windows alive and show its progress. The steps
@@ -26,8 +14,9 @@ class RunLog {
   virtual ~RunLog() = default;
 
   // Adds a line at level 0 (action), 1 (step) or 2 (sub-step); other levels add nothing.
-  // `image` -1 gives a level's default image. Never put a password into `text`.
-  virtual void AddStepLine(int level, const std::wstring& text, int image = run_images::kNone) = 0;
+  // `image` is a role of the main image list (core/MainImages.h); kNoImage gives a level's default.
+  // Never put a password into `text`.
+  virtual void AddStepLine(int level, const std::wstring& text, int image = kNoImage) = 0;
   // Adds a failure line; a fatal failure also ends the run (the state becomes aborted).
   virtual void ReportFailure(int level, const std::wstring& text, bool fatal) = 0;
 

@@ -208,7 +208,7 @@ void MirroredRunLog::CatchUp() {
   for (; written_ < lines.size(); ++written_) {
     if (file_.Failed()) continue;
     const StepLine& line = lines[written_];
-    const bool failure = line.image == run_images::kFailure;
+    const bool failure = line.image == kImageFailure;
     if (!file_.WriteLine(clock_.Now(), line.level, line.text, failure))
       ReportUnwritable(std::min(line.level + 1, 2));
   }

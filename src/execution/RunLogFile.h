@@ -154,7 +154,7 @@ class MirroredRunLog : public RunLog {
   bool Unwritable() const { return file_.Failed(); }
 
   // RunLog.
-  void AddStepLine(int level, const std::wstring& text, int image = run_images::kNone) override;
+  void AddStepLine(int level, const std::wstring& text, int image = kNoImage) override;
   void ReportFailure(int level, const std::wstring& text, bool fatal) override;
   bool PausePoint() override;
   bool Aborted() const override;

@@ -37,11 +37,10 @@ StepLineStyle StyleOfLine(int depth) {
 }
 
 int StatusIconOf(const StepLine& line) {
-  if (line.image == run_images::kDone || line.image == run_images::kFailure ||
-      line.image == run_images::kAborted) {
-    return run_images::kNone;
+  if (line.image == kImageDone || line.image == kImageFailure || line.image == kImageAborted) {
+    return kNoImage;
   }
-  return line.done ? run_images::kDone : run_images::kNotDone;
+  return line.done ? kImageDone : kImageNotDone;
 }
 
 void RunModel::Reset() {
@@ -86,14 +85,14 @@ void RunModel::AddStepLine(int level, const std::wstring& text, int image) {
       break;
     case 1:
       if (current_[1] != StepLine::kNoParent) MarkDone(current_[1]);
-      added = AppendLine(current_[0], 1, text, image <= -1 ? run_images::kStep : image);
+      added = AppendLine(current_[0], 1, text, image <= kNoImage ? kImageStep : image);
       if (current_[0] != StepLine::kNoParent) lines_[current_[0]].expanded = true;
       current_[1] = added;
       current_[2] = StepLine::kNoParent;
       break;
     case 2:
       if (current_[2] != StepLine::kNoParent) MarkDone(current_[2]);
-      added = AppendLine(current_[1], 2, text, image <= -1 ? run_images::kSubStep : image);
+      added = AppendLine(current_[1], 2, text, image <= kNoImage ? kImageSubStep : image);
       if (current_[1] != StepLine::kNoParent) lines_[current_[1]].expanded = true;
       current_[2] = added;
       break;
@@ -104,9 +103,9 @@ void RunModel::AddStepLine(int level, const std::wstring& text, int image) {
 }
 
 void RunModel::ReportFailure(int level, const std::wstring& text, bool fatal) {
-  AddStepLine(level, text, run_images::kFailure);
+  AddStepLine(level, text, kImageFailure);
   if (!fatal) return;
-  AddStepLine(0, kRunAbortedByErrorsLine, run_images::kAborted);
+  AddStepLine(0, kRunAbortedByErrorsLine, kImageAborted);
   buttonCaption_ = kCloseButtonCaption;
   if (observer_) observer_->ButtonCaptionChanged();
   control_.SetState(RunState::Aborted);
@@ -200,7 +199,7 @@ void RunModel::RunActions(const JobList& jobs,
       WaitWhilePaused();
       if (control_.State() == RunState::Running && last) {
         control_.SetState(RunState::Finished);
-        AddStepLine(0, kRunFinishedLine, run_images::kDone);
+        AddStepLine(0, kRunFinishedLine, kImageDone);
       }
       control_.SetJobNumber(number + 1);
       pump_.ProcessPending();
@@ -252,7 +251,7 @@ bool RunModel::BeginAbortQuestion() {
 bool RunModel::AnswerAbortQuestion(bool yes, bool closing) {
   if (yes) {
     if (!control_.Terminal()) {
-      if (!closing) AddStepLine(0, kRunAbortedByUserLine, run_images::kAborted);
+      if (!closing) AddStepLine(0, kRunAbortedByUserLine, kImageAborted);
       control_.SetState(RunState::Aborted);
     }
     if (!closing) return false;

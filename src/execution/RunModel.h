@@ -71,7 +71,7 @@ struct StepLine {
   std::wstring text;
   int level = 0;  // the level it was added at: 0 action, 1 step, 2 sub-step
   int depth = 0;  // its depth in the tree (a step added without an action line is at depth 0)
-  int image = run_images::kNone;
+  int image = kNoImage;
   bool done = false;
   bool expanded = false;
   std::size_t parent = kNoParent;
@@ -145,7 +145,7 @@ class RunModel : public RunLog {
   void Reset();
 
   // RunLog.
-  void AddStepLine(int level, const std::wstring& text, int image = run_images::kNone) override;
+  void AddStepLine(int level, const std::wstring& text, int image = kNoImage) override;
   void ReportFailure(int level, const std::wstring& text, bool fatal) override;
   bool PausePoint() override;
   bool Aborted() const override { return control_.State() == RunState::Aborted; }

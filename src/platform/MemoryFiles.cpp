@@ -9,6 +9,13 @@ bool MemoryFiles::Exists(const std::wstring& path) {
   return files_.contains(UpperCase(path));
 }
 
+bool MemoryFiles::FolderExists(const std::wstring& path) {
+  if (path.empty()) return false;
+  const std::wstring folder = WithTrailingBackslash(UpperCase(path));
+  const auto below = files_.lower_bound(folder);
+  return below != files_.end() && below->first.starts_with(folder);
+}
+
 std::string MemoryFiles::ReadAll(const std::wstring& path) {
   const auto found = files_.find(UpperCase(path));
   if (found == files_.end()) {

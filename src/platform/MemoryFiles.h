@@ -8,11 +8,13 @@
 
 namespace vedaris {
 
-// Files held in memory, for tests. Paths compare without letter case, as on Windows. A path (or a
-// folder prefix such as "C:\ro\") can be made to refuse writing or deleting.
+// Files held in memory, for tests. Paths compare without letter case, as on Windows; a folder
+// exists while a file lies somewhere below it. A path (or a folder prefix such as "C:\ro\") can
+// be made to refuse writing or deleting.
 class MemoryFiles : public Files {
  public:
   bool Exists(const std::wstring& path) override;
+  bool FolderExists(const std::wstring& path) override;
   std::string ReadAll(const std::wstring& path) override;
   void WriteAtomically(const std::wstring& path, std::string_view bytes) override;
   void Delete(const std::wstring& path) override;

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "core/Error.h"
+#include "core/Utf8.h"
 #include "ui/Form.h"
 #include "ui/Window.h"
 
@@ -27,15 +28,6 @@ int ScreenDpi() {
   int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
   if (dc) ReleaseDC(nullptr, dc);
   return dpi > 0 ? dpi : 96;
-}
-
-std::wstring FromUtf8(const char* text) {
-  if (!text || !*text) return {};
-  int length = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
-  if (length <= 1) return {};
-  std::wstring result(static_cast<std::size_t>(length - 1), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text, -1, result.data(), length);
-  return result;
 }
 
 }  // namespace
@@ -167,7 +159,7 @@ std::wstring Application::ExceptionText(std::exception_ptr error) {
   } catch (const std::bad_alloc&) {
     return L"Недостаточно памяти";
   } catch (const std::exception& e) {
-    std::wstring text = FromUtf8(e.what());
+    const std::wstring text = e.what() ? DecodeUtf8(e.what()) : std::wstring();
     return text.empty() ? L"Внутренняя ошибка программы" : L"Внутренняя ошибка программы: " + text;
   } catch (...) {
     return L"Неизвестная ошибка";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Error.h"
+#include "platform/win/Files.h"
 #include "platform/win/SystemLibrary.h"
 #include "ui/Form.h"
 
@@ -17,8 +18,7 @@ namespace {
 int CALLBACK BrowseCallback(HWND dialog, UINT msg, LPARAM, LPARAM data) {
   if (msg == BFFM_INITIALIZED && data) {
     const auto* start = reinterpret_cast<const std::wstring*>(data);
-    DWORD attributes = GetFileAttributesW(start->c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    if (SystemFiles().FolderExists(*start))
       SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(start->c_str()));
   }
   return 0;

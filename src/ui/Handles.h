@@ -1,68 +1,34 @@
 #pragma once
 
-// Move-only owners of the Win32 handles the form library creates. Child windows are not here:
-// they belong to their parent window, which destroys them with itself.
+// Move-only owners of the handles only the form library creates (image lists, menus, accelerator
+// tables) and the scopes of a device context; fonts, bitmaps, brushes and pens are GDI objects
+// of platform/win/Handles.h. Child windows are not here: they belong to their parent window,
+// which destroys them with itself.
 
 #include <windows.h>
 
 #include <commctrl.h>
 
-#include <utility>
+#include "platform/win/Handles.h"
 
 namespace vedaris::ui {
 
-template <typename H, typename Traits>
-class UniqueHandle {
- public:
-  UniqueHandle() = default;
-  explicit UniqueHandle(H handle) : handle_(handle) {}
-  UniqueHandle(const UniqueHandle&) = delete;
-  UniqueHandle& operator=(const UniqueHandle&) = delete;
-  UniqueHandle(UniqueHandle&& other) noexcept : handle_(std::exchange(other.handle_, H{})) {}
-  UniqueHandle& operator=(UniqueHandle&& other) noexcept {
-    if (this != &other) Reset(std::exchange(other.handle_, H{}));
-    return *this;
-  }
-  ~UniqueHandle() { Reset(); }
-
-  H Get() const { return handle_; }
-  explicit operator bool() const { return handle_ != H{}; }
-  H Release() { return std::exchange(handle_, H{}); }
-  void Reset(H handle = H{}) {
-    if (handle_ != H{}) Traits::Close(handle_);
-    handle_ = handle;
-  }
-
- private:
-  H handle_{};
-};
-
-struct GdiTraits {
-  static void Close(HGDIOBJ h) { DeleteObject(h); }
-};
 struct ImageListTraits {
+  static bool Valid(HIMAGELIST h) { return h != nullptr; }
   static void Close(HIMAGELIST h) { ImageList_Destroy(h); }
 };
 struct MenuTraits {
+  static bool Valid(HMENU h) { return h != nullptr; }
   static void Close(HMENU h) { DestroyMenu(h); }
 };
 struct AcceleratorTraits {
+  static bool Valid(HACCEL h) { return h != nullptr; }
   static void Close(HACCEL h) { DestroyAcceleratorTable(h); }
 };
-struct KernelTraits {
-  static void Close(HANDLE h) {
-    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-  }
-};
 
-using FontHandle = UniqueHandle<HFONT, GdiTraits>;
-using BitmapHandle = UniqueHandle<HBITMAP, GdiTraits>;
-using BrushHandle = UniqueHandle<HBRUSH, GdiTraits>;
-using PenHandle = UniqueHandle<HPEN, GdiTraits>;
 using ImageListHandle = UniqueHandle<HIMAGELIST, ImageListTraits>;
 using MenuHandle = UniqueHandle<HMENU, MenuTraits>;
 using AcceleratorHandle = UniqueHandle<HACCEL, AcceleratorTraits>;
-using KernelHandle = UniqueHandle<HANDLE, KernelTraits>;
 
 // Selects a GDI object into a device context for one scope and puts the old one back.
 class SelectObjectScope {

@@ -27,6 +27,9 @@ std::unordered_map<HWND, Binding>& Bindings() {
   return *bindings;
 }
 
+// The control that a message reflected to its object is about; null for every other message, for
+// a menu's owner-drawn item and for a command or scroll message of a menu, an accelerator or a
+// window's own scroll bar (no control in lParam).
 HWND ChildWindowOf(UINT msg, WPARAM wParam, LPARAM lParam, HWND parent) {
   switch (msg) {
     case WM_COMMAND:
@@ -227,34 +230,9 @@ std::optional<LRESULT> Window::OnReflect(UINT, WPARAM, LPARAM) {
 
 std::optional<LRESULT> Window::ReflectToChild(HWND receiver, UINT msg, WPARAM wParam,
                                               LPARAM lParam) {
-  switch (msg) {
-    case WM_COMMAND:
-      if (lParam == 0) return std::nullopt;
-      break;
-    case WM_NOTIFY:
-    case WM_DRAWITEM:
-    case WM_MEASUREITEM:
-    case WM_COMPAREITEM:
-    case WM_DELETEITEM:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
-    case WM_VKEYTOITEM:
-    case WM_CHARTOITEM:
-      break;
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-      if (lParam == 0) return std::nullopt;
-      break;
-    default:
-      return std::nullopt;
-  }
   // A control of a fixed owner-drawn style asks for WM_MEASUREITEM inside CreateWindowEx, before
   // it is bound: such controls set their item height after creation instead.
-  HWND child = ChildWindowOf(msg, wParam, lParam, receiver);
-  Window* target = FromHandle(child);
+  Window* target = FromHandle(ChildWindowOf(msg, wParam, lParam, receiver));
   if (!target) return std::nullopt;
   return target->OnReflect(msg, wParam, lParam);
 }

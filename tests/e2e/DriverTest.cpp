@@ -6,6 +6,7 @@
 #include "DriverTestHost.h"
 #include "core/Cp1251.h"
 #include "core/Text.h"
+#include "core/Utf8.h"
 #include "driver/Driver.h"
 
 namespace vedaris::e2e {
@@ -336,7 +337,7 @@ TEST_F(DriverTest, SecretScanFindsTheMarkerInFilesButNotInTheConfiguratorCommand
   };
   const Case cases[] = {
       {L"cp1251", L"default.ini", EncodeCp1251(L"[Действие1]\r\nПароль=" + marker + L"\r\n"), true},
-      {L"utf8", L"заметка.txt", onec::ToUtf8(L"пароль: " + marker), true},
+      {L"utf8", L"заметка.txt", EncodeUtf8(L"пароль: " + marker), true},
       {L"utf16", L"заметка.txt", utf16(L"пароль: " + marker), true},
       {L"upper", L"default.ini", EncodeCp1251(L"Пароль=" + UpperCase(marker)), true},
       {L"deeper", L"Архив\\Выгрузка\\опись.txt", EncodeCp1251(marker), true},

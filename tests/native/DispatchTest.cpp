@@ -196,9 +196,9 @@ class DispatchTest : public ::testing::Test {
   FakeServices world;
 };
 
-constexpr int kNone = run_images::kNone;
-constexpr int kFail = run_images::kFailure;
-constexpr int kAbort = run_images::kAborted;
+constexpr int kNone = kNoImage;
+constexpr int kFail = kImageFailure;
+constexpr int kAbort = kImageAborted;
 
 TEST_F(DispatchTest, ActionTypeChoosesTheKindAndUnknownTypesDoNothing) {
   struct Case {

@@ -54,7 +54,7 @@ class OutcomeTest : public ::testing::Test {
       model.RunActions(JobList::One(action), [&](const ActionParams&) { steps(); });
     } catch (const std::runtime_error&) {
       // The window reports an action that stopped on an error as an abort by errors.
-      model.AddStepLine(0, kRunAbortedByErrorsLine, run_images::kAborted);
+      model.AddStepLine(0, kRunAbortedByErrorsLine, kImageAborted);
     }
     return OutcomeOf(model);
   }

@@ -185,7 +185,7 @@ class FileCopyTest : public ::testing::Test {
   std::vector<Failure> Failures() const {
     std::vector<Failure> failures;
     for (const StepLine& line : model.Lines()) {
-      if (line.image == run_images::kFailure) failures.push_back({line.text, line.level});
+      if (line.image == kImageFailure) failures.push_back({line.text, line.level});
     }
     return failures;
   }

@@ -54,15 +54,5 @@ TEST(OnecJournal, AJournalFileSkipsLinesOfOtherForms) {
   EXPECT_EQ(lines[1].Field(L"pending"), L"none");
 }
 
-TEST(OnecJournal, Utf8BothWays) {
-  const std::wstring text = L"Сохранение данных… ё €";
-  EXPECT_EQ(FromUtf8(ToUtf8(text)), text);
-  EXPECT_EQ(ToUtf8(L"Ж"), "\xD0\x96");
-  // Broken and overlong sequences do not swallow their neighbours.
-  EXPECT_EQ(FromUtf8("a\xD0z"), L"a\uFFFDz");
-  EXPECT_EQ(FromUtf8("\xC0\xAF"), L"\uFFFD\uFFFD");
-  EXPECT_EQ(FromUtf8("\xE2\x82"), L"\uFFFD\uFFFD");
-}
-
 }  // namespace
 }  // namespace vedaris::onec

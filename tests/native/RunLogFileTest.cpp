@@ -25,27 +25,6 @@ using Lines = std::vector<std::wstring>;
 
 constexpr LocalDateTime kStart{2024, 3, 5, 2, 0, 7};
 
-TEST(Utf8, EncodesEveryPlaneAndReplacesLoneSurrogates) {
-  struct Case {
-    std::wstring text;
-    std::string bytes;
-  };
-  const Case cases[] = {
-      {L"", ""},
-      {L"A z", "A z"},
-      {L"Ёё", "\xD0\x81\xD1\x91"},
-      {L"Журнал", "\xD0\x96\xD1\x83\xD1\x80\xD0\xBD\xD0\xB0\xD0\xBB"},
-      {L"№€", "\xE2\x84\x96\xE2\x82\xAC"},
-      {std::wstring(1, static_cast<wchar_t>(0xD800)) + L"x", "\xEF\xBF\xBDx"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(EncodeUtf8(c.text), c.bytes);
-  // A character beyond the first plane: a surrogate pair on Windows, one wchar_t elsewhere.
-  const std::wstring clef = sizeof(wchar_t) == 2 ? std::wstring{static_cast<wchar_t>(0xD834),
-                                                                static_cast<wchar_t>(0xDD1E)}
-                                                 : std::wstring(1, static_cast<wchar_t>(0x1D11E));
-  EXPECT_EQ(EncodeUtf8(clef), "\xF0\x9D\x84\x9E");
-}
-
 TEST(RunLogFile, GoesBesideTheSettingsFileUnlessLogNamesAFileOrAFolder) {
   struct Case {
     const wchar_t* logSwitch;
@@ -325,7 +304,7 @@ TEST_F(MirroredRunLogTest, ALogThatFailsMidRunGetsAFailureLineAndTheRunGoesOn) {
   EXPECT_EQ(ModelTexts(), (std::vector<std::wstring>{L"Копирование файлов", L"Поиск файлов",
                                                      failure, L"a.txt", L"Выполнение завершено"}));
   EXPECT_EQ(model.Lines()[2].level, 2);  // below the line it could not write
-  EXPECT_EQ(model.Lines()[2].image, run_images::kFailure);
+  EXPECT_EQ(model.Lines()[2].image, kImageFailure);
   EXPECT_EQ(files.Get(path), Bytes(WithHeader(header, {L"02:00:07 Копирование файлов"}), true));
 }
 
@@ -347,7 +326,7 @@ TEST_F(MirroredRunLogTest, AFooterThatCannotBeWrittenStillGivesAtLeastOne) {
   RunLogFile file(appendFiles, files, target, kStart);
   EXPECT_EQ(Run(file, [](RunLog& log) { log.AddStepLine(0, L"Копирование файлов"); }),
             kExitDoneWithFailures);
-  EXPECT_EQ(model.Lines().back().image, run_images::kFailure);
+  EXPECT_EQ(model.Lines().back().image, kImageFailure);
 }
 
 }  // namespace

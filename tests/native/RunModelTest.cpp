@@ -99,14 +99,14 @@ TEST_F(RunModelTest, FailuresWriteFailureLineAndFatalOnesAbortTheRun) {
   model.AddStepLine(0, L"Копирование файлов");
   model.AddStepLine(1, L"Копирование в D:\\");
   model.ReportFailure(2, L"Файл не найден: C:\\", false);
-  EXPECT_EQ(Line(L"Файл не найден: C:\\").image, run_images::kFailure);
+  EXPECT_EQ(Line(L"Файл не найден: C:\\").image, kImageFailure);
   EXPECT_EQ(control.State(), RunState::Running);
   EXPECT_EQ(model.ButtonCaption(), L"Отмена");
 
   model.ReportFailure(1, L"Не указаны файлы для копирования", true);
   EXPECT_EQ(Texts().back(), L"Выполнение прервано из-за ошибок!");
-  EXPECT_EQ(model.Lines().back().image, run_images::kAborted);
-  EXPECT_EQ(Line(L"Не указаны файлы для копирования").image, run_images::kFailure);
+  EXPECT_EQ(model.Lines().back().image, kImageAborted);
+  EXPECT_EQ(Line(L"Не указаны файлы для копирования").image, kImageFailure);
   EXPECT_TRUE(Line(L"Копирование файлов").done);
   EXPECT_TRUE(Line(L"Не указаны файлы для копирования").done);
   EXPECT_EQ(control.State(), RunState::Aborted);
@@ -162,7 +162,7 @@ TEST_F(RunModelTest, SingleActionEndsWithFinishedLineAndCloseButton) {
   });
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(Texts(), (std::vector<std::wstring>{L"Копирование файлов", L"Выполнение завершено"}));
-  EXPECT_EQ(model.Lines().back().image, run_images::kDone);
+  EXPECT_EQ(model.Lines().back().image, kImageDone);
   EXPECT_TRUE(model.Lines().front().done);
   EXPECT_EQ(control.State(), RunState::Finished);
   EXPECT_EQ(model.Caption(), L"Выполнение действий... [ЗАВЕРШЕНО]");
@@ -227,7 +227,7 @@ TEST_F(RunModelTest, AbortQuestionPausesAndYesAbortsAfterTheActionReturns) {
     if (yes) {
       EXPECT_EQ(runs, 2);
       EXPECT_EQ(Texts().back(), L"Выполнение прервано пользователем");
-      EXPECT_EQ(model.Lines().back().image, run_images::kAborted);
+      EXPECT_EQ(model.Lines().back().image, kImageAborted);
       EXPECT_EQ(model.Caption(), L"Выполнение действий... 3/5 [ПРЕРВАНО]");
     } else {
       EXPECT_EQ(runs, 5);

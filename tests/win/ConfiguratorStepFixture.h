@@ -39,7 +39,7 @@ inline void WriteBytes(const std::wstring& path, const std::string& bytes) {
 // Lines as "level text"; a failure as "level! text" when fatal, "level? text" when not.
 class RecordingLog : public RunLog {
  public:
-  void AddStepLine(int level, const std::wstring& text, int = run_images::kNone) override {
+  void AddStepLine(int level, const std::wstring& text, int = kNoImage) override {
     lines.push_back(std::to_wstring(level) + L" " + text);
   }
   void ReportFailure(int level, const std::wstring& text, bool fatal) override {

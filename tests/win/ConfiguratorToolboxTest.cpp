@@ -467,7 +467,7 @@ class ConfiguratorWaits : public ::testing::Test {
   std::vector<std::wstring> Failures() const {
     std::vector<std::wstring> failures;
     for (const StepLine& line : model.Lines()) {
-      if (line.image == run_images::kFailure) failures.push_back(line.text);
+      if (line.image == kImageFailure) failures.push_back(line.text);
     }
     return failures;
   }

@@ -235,7 +235,7 @@ TEST_F(ExecutionWindowTest, LogShowsTheLevelsWithTheirPicturesAndMarksEarlierLin
   const int result = Run(
       {[&](RunLog& log) {
         mainShownDuringRun = IsWindowVisible(main_.Handle()) != FALSE;
-        log.AddStepLine(0, L"Запуск конфигуратора", run_images::kConfigurator);
+        log.AddStepLine(0, L"Запуск конфигуратора", kImageOneCConfigurator);
         log.AddStepLine(1, L"Сохранение данных");
         log.AddStepLine(2, L"Ожидание окна");
         log.AddStepLine(2, L"Выбор команды", 5);

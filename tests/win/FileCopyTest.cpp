@@ -104,7 +104,7 @@ class WinFileCopy : public ::testing::Test {
   std::vector<std::wstring> Failures() const {
     std::vector<std::wstring> failures;
     for (const StepLine& line : model.Lines()) {
-      if (line.image == run_images::kFailure) failures.push_back(line.text);
+      if (line.image == kImageFailure) failures.push_back(line.text);
     }
     return failures;
   }

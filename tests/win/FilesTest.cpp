@@ -83,6 +83,31 @@ TEST(WinFiles, WritesReadsAndReplacesWholeFiles) {
   files.Delete(folder / L"нет\\такого.ini");
 }
 
+TEST(WinFiles, TellsFilesFromFolders) {
+  TempFolder folder;
+  WinFiles files;
+  files.WriteAtomically(folder / L"база.md", "md");
+  struct Case {
+    std::wstring path;
+    bool file;
+    bool folder;
+  };
+  const std::wstring bare = folder.Path().substr(0, folder.Path().size() - 1);
+  const Case cases[] = {
+      {folder / L"база.md", true, false},
+      {folder / L"БАЗА.MD", true, false},
+      {folder.Path(), false, true},
+      {bare, false, true},
+      {folder / L"нет.md", false, false},
+      {folder / L"нет\\", false, false},
+      {L"", false, false},  // never the current folder
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(files.Exists(c.path), c.file) << testing::PrintToString(c.path);
+    EXPECT_EQ(files.FolderExists(c.path), c.folder) << testing::PrintToString(c.path);
+  }
+}
+
 // Every way a write can fail leaves the old file as it was, names the file, gives the system's
 // reason and leaves no temporary file behind.
 TEST(WinFiles, AFailedWriteKeepsTheOldFile) {

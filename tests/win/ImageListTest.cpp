@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/win/Glyphs.h"
+#include "ui/Glyphs.h"
 #include "ui/Ui.h"
 
 namespace vedaris::ui {

@@ -176,7 +176,7 @@ class ReportUpdateAction : public ::testing::Test {
   Lines Transcript() const {
     Lines lines;
     for (const StepLine& line : model.Lines()) {
-      const bool failure = line.image == run_images::kFailure || line.image == run_images::kAborted;
+      const bool failure = line.image == kImageFailure || line.image == kImageAborted;
       lines.push_back(std::to_wstring(line.level) + (failure ? L"!" : L" ") + line.text);
     }
     return lines;

@@ -6,6 +6,7 @@
 
 #include "Journal.h"
 #include "core/CommaList.h"
+#include "core/Utf8.h"
 
 namespace vedaris::onec {
 namespace {
@@ -26,7 +27,7 @@ FaultPlan LoadPlan() {
   DWORD read = 0;
   while (ReadFile(file, chunk, sizeof chunk, &read, nullptr) && read > 0) bytes.append(chunk, read);
   CloseHandle(file);
-  FaultPlan plan = ParseFaultPlan(FromUtf8(bytes));
+  FaultPlan plan = ParseFaultPlan(DecodeUtf8(bytes));
   JournalFields fields = {{L"file", path}};
   if (!plan.problems.empty()) fields.emplace_back(L"problems", WriteCommaList(plan.problems));
   Journal(L"faults", fields);

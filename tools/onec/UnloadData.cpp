@@ -22,6 +22,7 @@
 #include "Messages.h"
 #include "core/Error.h"
 #include "core/Text.h"
+#include "core/Utf8.h"
 
 namespace vedaris::onec {
 namespace {
@@ -157,7 +158,7 @@ void RunUnloadData(Session& session) {
       std::wostringstream description;
       description << L"base=" << session.baseDir << L"\nusers=" << (dialog.users ? 1 : 0)
                   << L"\npassword=" << SetOrEmpty(dialog.password) << L"\n";
-      zip.Add(L"unload.txt", ToUtf8(description.str()), ZipTime{});
+      zip.Add(L"unload.txt", EncodeUtf8(description.str()), ZipTime{});
       for (const std::wstring& file : ListFiles(session.baseDir, false)) {
         if (EqualsNoCase(FullPath(session.baseDir + file), target)) continue;
         if (!dialog.users && EqualsNoCase(ExtensionPart(file), L".usr")) continue;

@@ -2,7 +2,6 @@
 
 #include <shellapi.h>
 
-#include "app/win/Glyphs.h"
 #include "bases/BaseGridModel.h"
 #include "bases/CfgReader.h"
 #include "bases/win/TForm6.h"
@@ -16,6 +15,7 @@
 #include "platform/win/Files.h"
 #include "platform/win/SystemLibrary.h"
 #include "ui/Application.h"
+#include "ui/Glyphs.h"
 
 // +-----------------------------------------------+  client 369 x 252, MS Sans Serif 11 px,
 // | ToolBar1 (30): new save load | run x3 | 1C info |  fixed single border, minimise box only
@@ -66,8 +66,8 @@ TForm1* Form1 = nullptr;
 
 TForm1::TForm1()
     : settings_(SystemFiles(), SystemDataProtection()),
-      ImageList1(MakeMainImages()),
-      PanelImages(MakePanelImages()) {
+      ImageList1(ui::MakeMainImages()),
+      PanelImages(ui::MakePanelImages()) {
   Create(ui::FormSpec()
              .Caption(settings_.Title())
              .ClientSize(kClientWidth, kClientHeight)
@@ -164,14 +164,14 @@ void TForm1::CreateComponents() {
     int y;
   };
   const PanelButton buttons[8] = {
-      {ActionChange, kPanelChange, 3, 3},
-      {ActionInsert, kPanelInsert, 34, 3},
-      {ActionDelete, kPanelDelete, 3, 28},
-      {ActionSelectAll, kPanelSelectAll, 3, 56},
-      {ActionDeselectAll, kPanelDeselectAll, 34, 56},
-      {ActionMirror, kPanelMirror, 3, 79},
-      {ActionMoveUp, kPanelMoveUp, 3, 109},
-      {ActionMoveDown, kPanelMoveDown, 3, 132},
+      {ActionChange, ui::kPanelChange, 3, 3},
+      {ActionInsert, ui::kPanelInsert, 34, 3},
+      {ActionDelete, ui::kPanelDelete, 3, 28},
+      {ActionSelectAll, ui::kPanelSelectAll, 3, 56},
+      {ActionDeselectAll, ui::kPanelDeselectAll, 34, 56},
+      {ActionMirror, ui::kPanelMirror, 3, 79},
+      {ActionMoveUp, ui::kPanelMoveUp, 3, 109},
+      {ActionMoveDown, ui::kPanelMoveDown, 3, 132},
   };
   for (int i = 0; i < 8; ++i) {
     PanelButtons[i].Create(Panel1, {buttons[i].x, buttons[i].y, 30, 22});
@@ -441,7 +441,7 @@ bool TForm1::ShowWizard(WizardModel& wizard) {
 }
 
 void TForm1::ActionInsertExecute() {
-  // The list keeps passwords protected (app/Passwords.h); a refused protection adds nothing.
+  // The list keeps passwords protected (platform/Passwords.h); a refused protection adds nothing.
   std::optional<NewAction> added;
   try {
     added = vedaris::ActionInsertExecute([this](WizardModel& wizard) { return ShowWizard(wizard); },

@@ -11,6 +11,7 @@
 #include "bases/win/TForm7.h"
 #include "platform/win/Collation.h"
 #include "platform/win/FileStream.h"
+#include "platform/win/Files.h"
 #include "platform/win/ProcessLauncher.h"
 #include "templates/Expander.h"
 #include "ui/Application.h"
@@ -42,8 +43,7 @@ void OneLine(ui::Label& label, DWORD ellipsis) {
 }
 
 bool FileExists(const std::wstring& path) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+  return SystemFiles().Exists(path);
 }
 
 COLORREF FillColour(CellLook::Fill fill) {
@@ -564,7 +564,7 @@ void TForm6::ListDblClick() {
 void TForm6::ListDrawCell(const ui::DrawCellArgs& args) {
   const CellLook look = grid_.Look(args.row, args.column);
   const RECT& rect = args.rect;
-  ui::BrushHandle fill(CreateSolidBrush(FillColour(look.fill)));
+  BrushHandle fill(CreateSolidBrush(FillColour(look.fill)));
   FillRect(args.dc, &rect, fill.Get());
   SelectObject(args.dc, look.bold ? boldFont_.Get() : Font());
   SetBkMode(args.dc, TRANSPARENT);

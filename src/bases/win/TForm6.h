@@ -143,7 +143,7 @@ class TForm6 : public ui::Form, private BaseListAsker {
   bool reading_ = false;  // the reading of all bases is processing messages
   int progressPosition_ = 0;
   int progressCount_ = 0;
-  ui::FontHandle boldFont_;
+  FontHandle boldFont_;
 
   ui::ImageList ImageList1;
   ui::Command ToolButton1;

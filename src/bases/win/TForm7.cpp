@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "bases/Registration.h"
+#include "platform/win/Files.h"
 #include "ui/Application.h"
 #include "ui/FolderDialog.h"
 
@@ -53,8 +54,7 @@ void TForm7::Button1Click() {
   dialog.folder = Edit2.Text();
   for (;;) {
     if (!dialog.Execute(this)) return;
-    const DWORD attributes = GetFileAttributesW(dialog.folder.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) break;
+    if (SystemFiles().FolderExists(dialog.folder)) break;
   }
   Edit2.SetText(FolderWithBackslash(dialog.folder));
 }

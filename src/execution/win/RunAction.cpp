@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include "app/Passwords.h"
 #include "bases/win/TForm6.h"
 #include "core/Text.h"
 #include "execution/Dispatch.h"
@@ -13,7 +12,9 @@
 #include "execution/win/ReportUpdateAction.h"
 #include "execution/win/UpdateStep.h"
 #include "execution/win/WinFileSystem.h"
+#include "platform/Passwords.h"
 #include "platform/win/DataProtection.h"
+#include "platform/win/Files.h"
 #include "platform/win/ProcessLauncher.h"
 #include "templates/Expander.h"
 #include "ui/Form.h"
@@ -36,10 +37,6 @@ ConfiguratorTimeouts TimeoutsOfTheSteps() {
         static_cast<int>(seconds);
   }
   return timeouts;
-}
-
-DWORD AttributesOf(const std::wstring& path) {
-  return path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(path.c_str());
 }
 
 class WinStartedProgram : public StartedProgram {
@@ -103,14 +100,8 @@ class ProgramDispatchServices : public DispatchServices {
     if (!dialog.Execute(owner_ ? owner_ : Form6)) return std::nullopt;
     return dialog.fileName;
   }
-  bool FileExists(const std::wstring& path) override {
-    const DWORD attributes = AttributesOf(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-  }
-  bool FolderExists(const std::wstring& path) override {
-    const DWORD attributes = AttributesOf(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-  }
+  bool FileExists(const std::wstring& path) override { return SystemFiles().Exists(path); }
+  bool FolderExists(const std::wstring& path) override { return SystemFiles().FolderExists(path); }
   bool ConfiguratorOpen() override { return FindTopWindowContaining(kConfiguratorTitle); }
   void Sleep(RunLog& log, int milliseconds) override {
     PauseServingMessages(log, static_cast<DWORD>(milliseconds));

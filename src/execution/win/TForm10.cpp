@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/win/Glyphs.h"
 #include "execution/win/ReportFiles.h"
+#include "ui/Glyphs.h"
 #include "ui/OkCancelPanel.h"
 
 namespace vedaris {
@@ -38,9 +38,9 @@ TForm10::TForm10(ui::Form* owner) {
          owner);
 
   // The main window's pictures for ticking all, clearing all and inverting.
-  const int tickAll = images_.Add(MainGlyph(kImageSelectAll));
-  const int clearAll = images_.Add(MainGlyph(kImageDeselectAll));
-  const int invert = images_.Add(MainGlyph(kImageInvert));
+  const int tickAll = images_.Add(ui::MainGlyph(kImageSelectAll));
+  const int clearAll = images_.Add(ui::MainGlyph(kImageDeselectAll));
+  const int invert = images_.Add(ui::MainGlyph(kImageInvert));
   ToolBar1.Create(*this, {0, 0, kClientWidth, kToolBarHeight}, &images_);
   ToolBar1.SetAlign(ui::Align::Top);
   ToolBar1.AddButton(tickAll, L"Выбрать все", [this] { ToolButton1Click(kTickAllTag); });

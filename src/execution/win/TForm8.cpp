@@ -146,7 +146,7 @@ void TForm8::FormActivate() {
   } catch (...) {
     // An error no step caught: the run is aborted. The log ends as after a fatal failure and the
     // report of unhandled errors tells what failed.
-    model_.AddStepLine(0, kRunAbortedByErrorsLine, run_images::kAborted);
+    model_.AddStepLine(0, kRunAbortedByErrorsLine, kImageAborted);
     ui::Application::HandleException();
   }
   if (model_.CloseWhenRunEnds()) SetModalResult(ui::kModalCancel);

@@ -41,7 +41,7 @@ class TForm8 : public ui::Form, public RunLog, private RunModelObserver {
   ~TForm8() override;
 
   // RunLog, for the steps.
-  void AddStepLine(int level, const std::wstring& text, int image = run_images::kNone) override {
+  void AddStepLine(int level, const std::wstring& text, int image = kNoImage) override {
     model_.AddStepLine(level, text, image);
   }
   void ReportFailure(int level, const std::wstring& text, bool fatal) override {
@@ -113,7 +113,7 @@ class TForm8 : public ui::Form, public RunLog, private RunModelObserver {
   std::unordered_map<ui::TreeView::Item, std::size_t> lineOfItem_;
   // Lines shown as not done yet: the only ones whose done flag can still change.
   std::vector<std::size_t> openLines_;
-  ui::FontHandle lineFonts_[3];  // action, step, sub-step
+  FontHandle lineFonts_[3];  // action, step, sub-step
   std::wstring shownCaption_;
   bool questionOpen_ = false;
   bool mainFormHidden_ = false;

@@ -5,26 +5,12 @@
 #include <string>
 
 #include "core/Text.h"
-#include "ui/Handles.h"
+#include "platform/win/Files.h"
+#include "platform/win/Handles.h"
 
 namespace vedaris {
 
 namespace {
-
-class FindHandle {
- public:
-  explicit FindHandle(HANDLE handle) : handle_(handle) {}
-  FindHandle(const FindHandle&) = delete;
-  FindHandle& operator=(const FindHandle&) = delete;
-  ~FindHandle() {
-    if (handle_ != INVALID_HANDLE_VALUE) FindClose(handle_);
-  }
-  HANDLE Get() const { return handle_; }
-  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE handle_;
-};
 
 DWORD Attributes(const std::wstring& path) {
   return GetFileAttributesW(path.c_str());
@@ -33,10 +19,10 @@ DWORD Attributes(const std::wstring& path) {
 // The path that the system reaches when it opens `path` itself, without following a link
 // (FILE_FLAG_OPEN_REPARSE_POINT), in its final form; empty when it cannot be told.
 std::wstring FinalPath(const std::wstring& path) {
-  const ui::KernelHandle handle(CreateFileW(
+  const KernelHandle handle(CreateFileW(
       path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-  if (handle.Get() == INVALID_HANDLE_VALUE) return L"";
+  if (!handle) return L"";
   std::wstring text(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length = GetFinalPathNameByHandleW(handle.Get(), text.data(),
@@ -78,8 +64,7 @@ Reach ReachOf(const std::wstring& path) {
 }  // namespace
 
 bool WinFileSystem::FolderExists(const std::wstring& path) {
-  const DWORD attributes = Attributes(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+  return SystemFiles().FolderExists(path);
 }
 
 bool WinFileSystem::CreateFolder(const std::wstring& path) {
@@ -94,7 +79,7 @@ bool WinFileSystem::Find(const std::wstring& folder, const std::wstring& pattern
   // files is read in few calls.
   FindHandle search(FindFirstFileExW((folder + pattern).c_str(), FindExInfoBasic, &data,
                                      FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
-  if (!search.Valid()) return false;
+  if (!search) return false;
   do {
     const std::wstring_view name = data.cFileName;
     if (name == L"." || name == L"..") continue;

@@ -6,7 +6,7 @@
 
 #include "core/Text.h"
 #include "platform/win/Files.h"
-#include "ui/Handles.h"
+#include "platform/win/Handles.h"
 
 namespace vedaris {
 
@@ -14,11 +14,6 @@ namespace {
 
 bool IsSeparator(wchar_t c) {
   return c == L'\\' || c == L'/';
-}
-
-bool FolderExists(const std::wstring& folder) {
-  const DWORD attributes = GetFileAttributesW(folder.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 // Where the folders that may be made begin: after "D:\" or after "\\server\share\".
@@ -41,7 +36,7 @@ std::wstring MakeFolders(const std::wstring& path) {
   for (std::size_t at = FirstMadeFolder(path); at < path.size(); ++at) {
     if (!IsSeparator(path[at]) || at == 0 || IsSeparator(path[at - 1])) continue;
     const std::wstring folder = path.substr(0, at);
-    if (FolderExists(folder)) continue;
+    if (SystemFiles().FolderExists(folder)) continue;
     if (!CreateDirectoryW(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
       return L"не удалось создать папку " + folder + L": " + SystemErrorText(GetLastError());
   }
@@ -71,7 +66,7 @@ class WinAppendFile : public AppendFile {
   }
 
  private:
-  ui::KernelHandle file_;
+  KernelHandle file_;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/Error.h"
+#include "platform/win/Handles.h"
 
 namespace vedaris {
 
@@ -28,15 +29,15 @@ std::wstring SystemText(DWORD code) {
 
 class SharedFileStream : public ByteStream {
  public:
-  SharedFileStream(HANDLE file, std::wstring path) : file_(file), path_(std::move(path)) {}
-  ~SharedFileStream() override { CloseHandle(file_); }
+  SharedFileStream(KernelHandle file, std::wstring path)
+      : file_(std::move(file)), path_(std::move(path)) {}
 
   std::size_t Read(char* buffer, std::size_t size) override {
     std::size_t total = 0;
     while (total < size) {
       const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(size - total, 1u << 30));
       DWORD got = 0;
-      if (!ReadFile(file_, buffer + total, ask, &got, nullptr)) {
+      if (!ReadFile(file_.Get(), buffer + total, ask, &got, nullptr)) {
         const DWORD code = GetLastError();
         throw FileError(L"Ошибка чтения файла \"" + path_ + L"\": " + SystemText(code) + L".",
                         path_);
@@ -48,28 +49,28 @@ class SharedFileStream : public ByteStream {
   }
 
  private:
-  HANDLE file_;
+  KernelHandle file_;
   std::wstring path_;
 };
 
-// The file opened for reading, without denying others reading or writing it; INVALID_HANDLE_VALUE
-// when it does not exist (or is a folder), FileError when it exists but cannot be opened.
-HANDLE OpenShared(const std::wstring& path) {
+// The file opened for reading, without denying others reading or writing it; no handle when it
+// does not exist (or is a folder), FileError when it exists but cannot be opened.
+KernelHandle OpenShared(const std::wstring& path) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD code = GetLastError();
     if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ||
         code == ERROR_INVALID_NAME || code == ERROR_BAD_NETPATH || code == ERROR_INVALID_DRIVE)
-      return INVALID_HANDLE_VALUE;
+      return {};
   } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-    return INVALID_HANDLE_VALUE;  // a folder is not a file that exists
+    return {};  // a folder is not a file that exists
   }
-  HANDLE file =
-      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
+  KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file) {
     const DWORD code = GetLastError();
-    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return INVALID_HANDLE_VALUE;
+    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return {};
     throw FileError(L"Не удалось открыть файл \"" + path + L"\": " + SystemText(code) + L".", path);
   }
   return file;
@@ -79,9 +80,8 @@ HANDLE OpenShared(const std::wstring& path) {
 // moves no shared file pointer; ReadFile reports the end of the file as ERROR_HANDLE_EOF there.
 class SharedRandomAccessFile : public RandomAccessFile {
  public:
-  SharedRandomAccessFile(HANDLE file, std::wstring path, std::uint64_t size)
-      : file_(file), path_(std::move(path)), size_(size) {}
-  ~SharedRandomAccessFile() override { CloseHandle(file_); }
+  SharedRandomAccessFile(KernelHandle file, std::wstring path, std::uint64_t size)
+      : file_(std::move(file)), path_(std::move(path)), size_(size) {}
 
   std::uint64_t Size() override { return size_; }
 
@@ -94,7 +94,7 @@ class SharedRandomAccessFile : public RandomAccessFile {
       position.OffsetHigh = static_cast<DWORD>(at >> 32);
       const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(size - total, 1u << 30));
       DWORD got = 0;
-      if (!ReadFile(file_, buffer + total, ask, &got, &position)) {
+      if (!ReadFile(file_.Get(), buffer + total, ask, &got, &position)) {
         const DWORD code = GetLastError();
         if (code == ERROR_HANDLE_EOF) break;
         throw FileError(L"Ошибка чтения файла \"" + path_ + L"\": " + SystemText(code) + L".",
@@ -107,7 +107,7 @@ class SharedRandomAccessFile : public RandomAccessFile {
   }
 
  private:
-  HANDLE file_;
+  KernelHandle file_;
   std::wstring path_;
   std::uint64_t size_;
 };
@@ -115,21 +115,20 @@ class SharedRandomAccessFile : public RandomAccessFile {
 }  // namespace
 
 std::unique_ptr<ByteStream> OpenSharedFile(const std::wstring& path) {
-  HANDLE file = OpenShared(path);
-  if (file == INVALID_HANDLE_VALUE) return nullptr;
-  return std::make_unique<SharedFileStream>(file, path);
+  KernelHandle file = OpenShared(path);
+  if (!file) return nullptr;
+  return std::make_unique<SharedFileStream>(std::move(file), path);
 }
 
 std::unique_ptr<RandomAccessFile> OpenSharedRandomAccessFile(const std::wstring& path) {
-  HANDLE file = OpenShared(path);
-  if (file == INVALID_HANDLE_VALUE) return nullptr;
+  KernelHandle file = OpenShared(path);
+  if (!file) return nullptr;
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file, &size)) {
+  if (!GetFileSizeEx(file.Get(), &size)) {
     const DWORD code = GetLastError();
-    CloseHandle(file);
     throw FileError(L"Ошибка чтения файла \"" + path + L"\": " + SystemText(code) + L".", path);
   }
-  return std::make_unique<SharedRandomAccessFile>(file, path,
+  return std::make_unique<SharedRandomAccessFile>(std::move(file), path,
                                                   static_cast<std::uint64_t>(size.QuadPart));
 }
 

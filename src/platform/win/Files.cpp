@@ -4,40 +4,13 @@
 
 #include <algorithm>
 #include <cwchar>
-#include <utility>
 
 #include "core/Error.h"
 #include "core/Text.h"
+#include "platform/win/Handles.h"
 
 namespace vedaris {
 namespace {
-
-class FileHandle {
- public:
-  explicit FileHandle(HANDLE handle) : handle_(handle) {}
-  FileHandle(FileHandle&& other) noexcept
-      : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)) {}
-  FileHandle& operator=(FileHandle&& other) noexcept {
-    if (this != &other) {
-      Close();
-      handle_ = std::exchange(other.handle_, INVALID_HANDLE_VALUE);
-    }
-    return *this;
-  }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  ~FileHandle() { Close(); }
-
-  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-  HANDLE Get() const { return handle_; }
-  bool Close() {
-    if (!Valid()) return true;
-    return CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE)) != FALSE;
-  }
-
- private:
-  HANDLE handle_;
-};
 
 [[noreturn]] void Fail(const wchar_t* what, const std::wstring& path, DWORD code) {
   throw FileError(std::wstring(what) + L" \"" + path + L"\": " + SystemErrorText(code), path);
@@ -72,15 +45,22 @@ std::wstring SystemErrorText(unsigned long code) {
 }
 
 bool WinFiles::Exists(const std::wstring& path) {
+  if (path.empty()) return false;
   const DWORD attributes = GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+bool WinFiles::FolderExists(const std::wstring& path) {
+  if (path.empty()) return false;
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 std::string WinFiles::ReadAll(const std::wstring& path) {
-  FileHandle file(CreateFileW(path.c_str(), GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.Valid()) Fail(kCannotRead, path, GetLastError());
+  KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) Fail(kCannotRead, path, GetLastError());
   std::string bytes;
   char buffer[64 * 1024];
   for (;;) {
@@ -106,29 +86,29 @@ void WinFiles::WriteAtomically(const std::wstring& path, std::string_view bytes)
   // step, and a name of its own never meets a file of the user's.
   static unsigned counter = 0;
   std::wstring temporary;
-  FileHandle file(INVALID_HANDLE_VALUE);
-  for (int attempt = 0; attempt < 100 && !file.Valid(); ++attempt) {
+  KernelHandle file;
+  for (int attempt = 0; attempt < 100 && !file; ++attempt) {
     wchar_t suffix[32];
     std::swprintf(suffix, 32, L".%lx%x.tmp", static_cast<unsigned long>(GetCurrentProcessId()),
                   ++counter);
     temporary = path + suffix;
-    file = FileHandle(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid() && GetLastError() != ERROR_FILE_EXISTS &&
-        GetLastError() != ERROR_ALREADY_EXISTS) {
+    file = KernelHandle(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file && GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) {
       Fail(kCannotWrite, path, GetLastError());
     }
   }
-  if (!file.Valid()) Fail(kCannotWrite, path, GetLastError());
+  if (!file) Fail(kCannotWrite, path, GetLastError());
 
   auto giveUp = [&](DWORD code) {
-    file.Close();
+    file.Reset();
     DeleteFileW(temporary.c_str());
     Fail(kCannotWrite, path, code);
   };
   if (!WriteAll(file.Get(), bytes)) giveUp(GetLastError());
   if (!FlushFileBuffers(file.Get())) giveUp(GetLastError());
-  if (!file.Close()) giveUp(GetLastError());
+  // Closed here, not by the guard: a close that fails may have lost data the flush did not.
+  if (!CloseHandle(file.Release())) giveUp(GetLastError());
   if (!MoveFileExW(temporary.c_str(), path.c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     giveUp(GetLastError());

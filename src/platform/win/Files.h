@@ -13,6 +13,7 @@ namespace vedaris {
 class WinFiles : public Files {
  public:
   bool Exists(const std::wstring& path) override;
+  bool FolderExists(const std::wstring& path) override;
   std::string ReadAll(const std::wstring& path) override;
   void WriteAtomically(const std::wstring& path, std::string_view bytes) override;
   void Delete(const std::wstring& path) override;

@@ -8,12 +8,12 @@
 #include <functional>
 #include <string>
 
-#include "ui/Handles.h"
+#include "platform/win/Handles.h"
 
 namespace vedaris {
 
 // The started process, owned by the caller; empty when the start was refused.
-using ProcessHandle = ui::KernelHandle;
+using ProcessHandle = KernelHandle;
 
 // Serves window messages while StartProgram pauses or waits; returns false to stop waiting early
 // (the process goes on and its handle is still returned). It must take the waiting messages off

@@ -4,36 +4,11 @@
 
 #include <utility>
 
+#include "platform/win/Handles.h"
+
 namespace vedaris {
 
 namespace {
-
-// Owns an open registry key; closes it once.
-class KeyHandle {
- public:
-  KeyHandle() = default;
-  explicit KeyHandle(HKEY key) : key_(key) {}
-  KeyHandle(KeyHandle&& other) noexcept : key_(std::exchange(other.key_, nullptr)) {}
-  KeyHandle& operator=(KeyHandle&& other) noexcept {
-    if (this != &other) {
-      Reset();
-      key_ = std::exchange(other.key_, nullptr);
-    }
-    return *this;
-  }
-  KeyHandle(const KeyHandle&) = delete;
-  KeyHandle& operator=(const KeyHandle&) = delete;
-  ~KeyHandle() { Reset(); }
-
-  HKEY Get() const { return key_; }
-
- private:
-  void Reset() {
-    if (key_) RegCloseKey(key_);
-    key_ = nullptr;
-  }
-  HKEY key_ = nullptr;
-};
 
 // "\a\\b\" -> "a\b": RegCreateKeyExW refuses a leading separator.
 std::wstring CleanPath(std::wstring_view path) {
@@ -64,7 +39,7 @@ std::wstring ErrorText(long code) {
 
 class WinRegistry::Key : public RegistryKey {
  public:
-  Key(WinRegistry& owner, KeyHandle handle) : owner_(owner), handle_(std::move(handle)) {}
+  Key(WinRegistry& owner, RegistryKeyHandle handle) : owner_(owner), handle_(std::move(handle)) {}
 
   bool ValueNames(std::vector<std::wstring>& names) override {
     return Enumerate(names, /*values=*/true);
@@ -169,7 +144,7 @@ class WinRegistry::Key : public RegistryKey {
   }
 
   WinRegistry& owner_;
-  KeyHandle handle_;
+  RegistryKeyHandle handle_;
 };
 
 std::unique_ptr<RegistryKey> WinRegistry::OpenKey(RegistryRoot root, std::wstring_view path,
@@ -188,7 +163,7 @@ std::unique_ptr<RegistryKey> WinRegistry::OpenKey(RegistryRoot root, std::wstrin
     Fail(rc);
     return nullptr;
   }
-  return std::make_unique<Key>(*this, KeyHandle(opened));
+  return std::make_unique<Key>(*this, RegistryKeyHandle(opened));
 }
 
 void WinRegistry::Fail(long code) {

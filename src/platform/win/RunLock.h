@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "ui/Handles.h"
+#include "platform/win/Handles.h"
 
 namespace vedaris {
 
@@ -23,7 +23,7 @@ class CommandLineRunLock {
 
  private:
   explicit CommandLineRunLock(HANDLE mutex) : mutex_(mutex) {}
-  ui::KernelHandle mutex_;
+  KernelHandle mutex_;
 };
 
 }  // namespace vedaris

@@ -1,6 +1,6 @@
 #include "templates/win/TForm9.h"
 
-#include "app/win/Glyphs.h"
+#include "ui/Glyphs.h"
 #include "ui/OkCancelPanel.h"
 
 namespace vedaris {
@@ -32,8 +32,8 @@ TForm9::TForm9(ui::Form* owner, std::wstring_view filter) : model_(filter) {
          owner);
 
   // The main window's "Добавить" and "Удалить" pictures.
-  const int addImage = images_.Add(MainGlyph(kImageAdd));
-  const int deleteImage = images_.Add(MainGlyph(kImageDelete));
+  const int addImage = images_.Add(ui::MainGlyph(kImageAdd));
+  const int deleteImage = images_.Add(ui::MainGlyph(kImageDelete));
   ToolBar1.Create(*this, {0, 0, kClientWidth, kToolBarHeight}, &images_);
   ToolBar1.SetAlign(ui::Align::Top);
   ToolBar1.AddButton(addImage, L"", [this] { ToolButton1Click(); });

@@ -6,22 +6,6 @@
 
 namespace vedaris::e2e {
 
-UniqueHandle& UniqueHandle::operator=(UniqueHandle&& other) noexcept {
-  if (this != &other) Reset(other.Release());
-  return *this;
-}
-
-HANDLE UniqueHandle::Release() {
-  HANDLE handle = handle_;
-  handle_ = nullptr;
-  return handle;
-}
-
-void UniqueHandle::Reset(HANDLE handle) {
-  if (handle_) CloseHandle(handle_);
-  handle_ = handle == INVALID_HANDLE_VALUE ? nullptr : handle;
-}
-
 std::wstring SystemErrorText(DWORD code) {
   wchar_t* buffer = nullptr;
   const DWORD length = FormatMessageW(

@@ -7,29 +7,12 @@
 #include <vector>
 
 #include "driver/Wait.h"
+#include "platform/win/Handles.h"
 
 namespace vedaris::e2e {
 
 // A kernel handle, closed when the guard goes.
-class UniqueHandle {
- public:
-  UniqueHandle() = default;
-  explicit UniqueHandle(HANDLE handle)
-      : handle_(handle == INVALID_HANDLE_VALUE ? nullptr : handle) {}
-  UniqueHandle(UniqueHandle&& other) noexcept : handle_(other.Release()) {}
-  UniqueHandle& operator=(UniqueHandle&& other) noexcept;
-  UniqueHandle(const UniqueHandle&) = delete;
-  UniqueHandle& operator=(const UniqueHandle&) = delete;
-  ~UniqueHandle() { Reset(); }
-
-  HANDLE Get() const { return handle_; }
-  explicit operator bool() const { return handle_ != nullptr; }
-  HANDLE Release();
-  void Reset(HANDLE handle = nullptr);
-
- private:
-  HANDLE handle_ = nullptr;
-};
+using UniqueHandle = KernelHandle;
 
 // A Windows job object that kills every process in it when it is closed or destroyed: the
 // program under test, and whatever it starts in turn (the stand-in, a report program), so no test

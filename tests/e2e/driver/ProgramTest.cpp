@@ -1,5 +1,6 @@
 #include "driver/ProgramTest.h"
 
+#include "core/Utf8.h"
 #include "driver/Files.h"
 #include "driver/Registry.h"
 #include "driver/Screenshot.h"
@@ -265,7 +266,7 @@ std::vector<onec::JournalLine> ProgramTest::StandinJournal() const {
 
 void ProgramTest::SetStandinFaults(std::wstring_view plan) {
   const std::wstring path = InProgramFolder(L"1cv7.faults.txt");
-  ASSERT_TRUE(WriteBytes(path, onec::ToUtf8(plan))) << Narrow(path);
+  ASSERT_TRUE(WriteBytes(path, EncodeUtf8(plan))) << Narrow(path);
   SetEnvironment(L"VEDARIS_ONEC_FAULTS", path);
 }
 

@@ -1,27 +1,13 @@
 #include "driver/Screenshot.h"
 
-#include <array>
+#include <string_view>
 
 #include "driver/Files.h"
+#include "tools/onec/portable/OnecZip.h"
 
 namespace vedaris::e2e {
 
 namespace {
-
-std::uint32_t Crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0) {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-      std::uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  crc = ~crc;
-  for (std::size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-  return ~crc;
-}
 
 void PutBig32(std::vector<std::uint8_t>& out, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8)
@@ -34,7 +20,9 @@ void PutChunk(std::vector<std::uint8_t>& out, const char type[4],
   const std::size_t typeAt = out.size();
   out.insert(out.end(), type, type + 4);
   out.insert(out.end(), data.begin(), data.end());
-  PutBig32(out, Crc32(out.data() + typeAt, data.size() + 4));
+  // PNG and ZIP share their CRC-32.
+  PutBig32(out, onec::Crc32(std::string_view(reinterpret_cast<const char*>(out.data() + typeAt),
+                                             data.size() + 4)));
 }
 
 }  // namespace

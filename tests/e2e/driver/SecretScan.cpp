@@ -6,6 +6,7 @@
 
 #include "core/Cp1251.h"
 #include "core/Text.h"
+#include "core/Utf8.h"
 #include "driver/Files.h"
 #include "driver/Registry.h"
 #include "driver/Text.h"
@@ -74,7 +75,7 @@ void SecretScan::Text(std::wstring_view where, std::wstring_view text) {
 void SecretScan::Bytes(std::wstring_view where, std::string_view bytes) {
   const std::wstring place(where);
   Text(place + L" (1251)", DecodeCp1251(bytes));
-  Text(place + L" (UTF-8)", onec::FromUtf8(bytes));
+  Text(place + L" (UTF-8)", DecodeUtf8(bytes));
   Text(place + L" (UTF-16)", Utf16Le(bytes));
   if (bytes.size() > 1) Text(place + L" (UTF-16, со второго байта)", Utf16Le(bytes.substr(1)));
 }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "core/Utf8.h"
+
 namespace vedaris::onec {
 namespace {
 
@@ -26,34 +28,6 @@ void AppendValue(std::wstring& line, std::wstring_view value) {
     }
   }
   if (quoted) line += L'"';
-}
-
-void AppendCodePoint(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
-void AppendWide(std::wstring& out, std::uint32_t cp) {
-  if (cp >= 0x10000 && sizeof(wchar_t) == 2) {
-    cp -= 0x10000;
-    out.push_back(static_cast<wchar_t>(0xD800 + (cp >> 10)));
-    out.push_back(static_cast<wchar_t>(0xDC00 + (cp & 0x3FF)));
-  } else {
-    out.push_back(static_cast<wchar_t>(cp));
-  }
 }
 
 }  // namespace
@@ -107,11 +81,11 @@ std::string FormatJournalLine(std::uint64_t fileTime, unsigned long pid, std::ws
     AppendValue(line, value);
   }
   line += L'\n';
-  return ToUtf8(line);
+  return EncodeUtf8(line);
 }
 
 bool ParseJournalLine(std::string_view utf8Line, JournalLine& out) {
-  std::wstring line = FromUtf8(utf8Line);
+  std::wstring line = DecodeUtf8(utf8Line);
   while (!line.empty() && (line.back() == L'\n' || line.back() == L'\r')) line.pop_back();
   // "YYYY-MM-DD hh:mm:ss.mmm [pid] event ..."
   if (line.size() < 23 + 4 || line[23] != L' ' || line[24] != L'[') return false;
@@ -176,69 +150,6 @@ std::vector<JournalLine> ParseJournal(std::string_view utf8) {
     at = end + 1;
   }
   return lines;
-}
-
-std::string ToUtf8(std::wstring_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    std::uint32_t cp = static_cast<std::uint32_t>(text[i]);
-    if (sizeof(wchar_t) == 2 && cp >= 0xD800 && cp < 0xDC00 && i + 1 < text.size()) {
-      const std::uint32_t low = static_cast<std::uint32_t>(text[i + 1]);
-      if (low >= 0xDC00 && low < 0xE000) {
-        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-        ++i;
-      }
-    }
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) cp = 0xFFFD;
-    AppendCodePoint(out, cp);
-  }
-  return out;
-}
-
-std::wstring FromUtf8(std::string_view bytes) {
-  std::wstring out;
-  out.reserve(bytes.size());
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const unsigned char lead = static_cast<unsigned char>(bytes[i]);
-    int extra = 0;
-    std::uint32_t cp = 0;
-    if (lead < 0x80) {
-      cp = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-      extra = 1;
-      cp = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-      extra = 2;
-      cp = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-      extra = 3;
-      cp = lead & 0x07;
-    } else {
-      out.push_back(L'\uFFFD');
-      ++i;
-      continue;
-    }
-    bool ok = i + static_cast<std::size_t>(extra) < bytes.size();
-    for (int k = 1; ok && k <= extra; ++k) {
-      const unsigned char next = static_cast<unsigned char>(bytes[i + k]);
-      if ((next & 0xC0) != 0x80) {
-        ok = false;
-      } else {
-        cp = (cp << 6) | (next & 0x3F);
-      }
-    }
-    const std::uint32_t minimum[] = {0, 0x80, 0x800, 0x10000};
-    if (!ok || cp < minimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) {
-      out.push_back(L'\uFFFD');
-      ++i;
-      continue;
-    }
-    AppendWide(out, cp);
-    i += static_cast<std::size_t>(extra) + 1;
-  }
-  return out;
 }
 
 }  // namespace vedaris::onec

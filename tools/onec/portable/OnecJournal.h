@@ -41,8 +41,4 @@ bool ParseJournalLine(std::string_view utf8Line, JournalLine& out);
 // Every well-formed line of a journal file's content, in file order.
 std::vector<JournalLine> ParseJournal(std::string_view utf8);
 
-std::string ToUtf8(std::wstring_view text);
-// Malformed bytes decode to U+FFFD.
-std::wstring FromUtf8(std::string_view bytes);
-
 }  // namespace vedaris::onec

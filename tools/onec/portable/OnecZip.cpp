@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "core/Error.h"
-#include "tools/onec/portable/OnecJournal.h"
+#include "core/Utf8.h"
 
 namespace vedaris::onec {
 namespace {
@@ -115,7 +115,7 @@ void ZipWriter::Add(std::wstring_view name, std::string_view data, const ZipTime
   for (wchar_t& c : slashed) {
     if (c == L'\\') c = L'/';
   }
-  entry.name = ToUtf8(slashed);
+  entry.name = EncodeUtf8(slashed);
   for (char c : entry.name) {
     if (static_cast<unsigned char>(c) >= 0x80) entry.utf8 = true;
   }
@@ -223,7 +223,7 @@ std::vector<ZipEntry> ReadZip(std::string_view archive) {
 
     ZipEntry entry;
     if (flags & kUtf8Flag) {
-      entry.name = FromUtf8(rawName);
+      entry.name = DecodeUtf8(rawName);
     } else {
       entry.name.assign(rawName.begin(), rawName.end());  // ASCII names only
     }

@@ -1,11 +1,11 @@
-#include "app/win/Glyphs.h"
+#include "ui/Glyphs.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <utility>
 
-namespace vedaris {
+namespace vedaris::ui {
 
 namespace {
 
@@ -411,22 +411,22 @@ std::vector<std::uint32_t> MainGlyph(int index) {
   return Draw(index);
 }
 
-ui::ImageList MakeMainImages() {
-  ui::ImageList images(16, 16);
+ImageList MakeMainImages() {
+  ImageList images(16, 16);
   images.Add(MainGlyphs());
   return images;
 }
 
-ui::ImageList MakePanelImages() {
+ImageList MakePanelImages() {
   // The buttons beside the list show the pictures of their commands.
   static constexpr int kSources[kPanelImageCount] = {
       kImageChange,      kImageAdd,    kImageDelete, kImageSelectAll,
       kImageDeselectAll, kImageInvert, kImageMoveUp, kImageMoveDown};
   std::vector<std::vector<std::uint32_t>> pictures;
   for (int source : kSources) pictures.push_back(MainGlyphs()[source]);
-  ui::ImageList images(16, 16);
+  ImageList images(16, 16);
   images.Add(pictures);
   return images;
 }
 
-}  // namespace vedaris
+}  // namespace vedaris::ui

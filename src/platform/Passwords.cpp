@@ -1,4 +1,4 @@
-#include "app/Passwords.h"
+#include "platform/Passwords.h"
 
 #include <optional>
 #include <string>

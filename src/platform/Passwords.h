@@ -8,6 +8,9 @@ namespace vedaris {
 
 class DataProtection;
 
+// The rule of protected passwords over the DataProtection seam, beside the seam so that the
+// settings state, the wizard's mapping and the run all reach it from their own layers.
+//
 // The passwords of an action (`Пароль`, `ПарольНаАрхив`) stay in their protected form from the
 // load on, in memory as in the settings file: each is opened only where it is used, a run or the
 // wizard, so a start with a thousand actions does not open a thousand passwords, and a password
