@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "TestCollation.h"
 #include "bases/BaseList.h"
 #include "core/Error.h"
 #include "platform/MemoryFiles.h"
@@ -638,7 +639,9 @@ TEST(AllBasesTemplateTest, FollowsTheBaseListAndTheMdFilesOfTheBases) {
        {std::pair{L"D:\\Гамма\\", L"Гамма"}, std::pair{L"D:\\Альфа\\", L"Альфа"},
         std::pair{L"D:\\Дельта\\", L"Дельта"}, std::pair{L"D:\\Бета\\", L"Бета"}})
     registry.PutString(RegistryRoot::CurrentUser, kTitlesKey, path, title);
-  BaseList list(registry, [&](const std::wstring& path) { return files.Exists(path); });
+  BaseList list(
+      registry, [&](const std::wstring& path) { return files.Exists(path); },
+      testing_order::RussianOrder);
   list.LoadBaseList();
 
   class ListBases : public RegisteredBases {
