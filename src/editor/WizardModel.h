@@ -212,9 +212,9 @@ struct FileDialogSettings {
 };
 FileDialogSettings FileDialogFor(BrowseKind kind);
 
-// Template buttons ("%") insert the picked template into their own field:
-// Inserts `text` into `field` at the caret, replacing the selected characters (`selStart`,
-// `selLength`, clamped to the field). Returns the caret position after the inserted text.
+// Template buttons ("%"): the picked template goes into the button's own field. Inserts `text`
+// into `field` at the caret, replacing the selected characters (`selStart`, `selLength`, clamped
+// to the field). Returns the caret position after the inserted text.
 std::size_t InsertAtCaret(std::wstring& field, std::size_t selStart, std::size_t selLength,
                           std::wstring_view text);
 
