@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bases/StartOneC.h"
 #include "core/Text.h"
 
 namespace vedaris {
@@ -117,7 +118,7 @@ void BaseGridModel::FillGrid(BaseList& list) {
 
 BaseCommandState BaseGridModel::Commands(int comboIndex) const {
   const bool base = IsBaseRow(current_);
-  return {base, base && comboIndex == 0};
+  return {base, base && ExclusiveChoosable(comboIndex)};
 }
 
 CellLook BaseGridModel::Look(int row, int column) const {
@@ -180,10 +181,20 @@ BaseGridModel::DoubleClickAction BaseGridModel::DoubleClick(const HitTestFn& hit
   return DoubleClickAction::Toggled;
 }
 
-void ApplyMarks(BaseList& list, int tag) {
+void ApplyMarks(BaseList& list, MarkChange change) {
   for (int i = 0; i < list.Count(); ++i) {
     RBase& base = list.Base(i);
-    base.Marked = tag == 0 ? false : tag == 1 ? true : !base.Marked;
+    switch (change) {
+      case MarkChange::Clear:
+        base.Marked = false;
+        break;
+      case MarkChange::Set:
+        base.Marked = true;
+        break;
+      case MarkChange::Invert:
+        base.Marked = !base.Marked;
+        break;
+    }
   }
 }
 

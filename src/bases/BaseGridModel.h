@@ -119,8 +119,10 @@ class BaseGridModel {
   bool downPending_ = false;
 };
 
-// ToolButton5..7 by their Tag: 0 clears every mark, 1 sets it, 2 inverts it.
-void ApplyMarks(BaseList& list, int tag);
+// The mark buttons: ToolButton5 clears every base's mark, ToolButton6 sets it, ToolButton7
+// inverts it.
+enum class MarkChange { Clear, Set, Invert };
+void ApplyMarks(BaseList& list, MarkChange change);
 
 // What "Выбрать" says when the choice is not complete; nullopt when the window may close with OK.
 struct ChoiceComplaint {

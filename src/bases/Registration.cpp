@@ -6,12 +6,12 @@ namespace vedaris {
 
 RegistrationCheck CheckRegistration(const BaseList& list, const std::wstring& title,
                                     const std::wstring& pathText, int skip) {
-  if (list.FindTitle(title, skip) >= 0) return {1, L""};
+  if (list.FindTitle(title, skip) >= 0) return {RegistrationField::Title, L""};
   const std::wstring path = Trim(pathText);
-  if (path.empty()) return {2, L""};
+  if (path.empty()) return {RegistrationField::Path, L""};
   const std::wstring withSlash = FolderWithBackslash(path);
-  if (list.FindPath(withSlash, skip) >= 0) return {2, L""};
-  return {0, withSlash};
+  if (list.FindPath(withSlash, skip) >= 0) return {RegistrationField::Path, L""};
+  return {RegistrationField::None, withSlash};
 }
 
 std::wstring FolderWithBackslash(const std::wstring& folder) {

@@ -6,10 +6,12 @@
 
 namespace vedaris {
 
-// What the registration dialog's entry amounts to. The dialog's form Tag names the field to
-// focus when it opens again: 1 the title, 2 the path.
+// The fields of the registration dialog; the one at fault takes the focus when it opens again.
+enum class RegistrationField { None, Title, Path };
+
+// What the registration dialog's entry amounts to.
 struct RegistrationCheck {
-  int focusTag = 0;   // 0: accepted
+  RegistrationField fieldAtFault = RegistrationField::None;  // None: accepted
   std::wstring path;  // when accepted: the path trimmed, with a final "\"
 };
 

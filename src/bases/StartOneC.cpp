@@ -1,14 +1,12 @@
 #include "bases/StartOneC.h"
 
-#include "core/Text.h"
-
 namespace vedaris {
 
 std::wstring OneCStartParameters(int modeIndex, bool exclusive, const std::wstring& basePath) {
   static const wchar_t* const kKeywords[3] = {L" ENTERPRISE ", L" CONFIG ", L" MONITOR "};
   if (modeIndex < 0 || modeIndex > 2) modeIndex = 0;
   std::wstring parameters = kKeywords[modeIndex];
-  if (modeIndex == 0 && exclusive) parameters += L"/M ";
+  if (modeIndex == kUserModeItem && exclusive) parameters += L"/M ";
   parameters += L"/D\"" + basePath + L"\"";
   return parameters;
 }
@@ -23,9 +21,10 @@ std::wstring UnquotableBasePathMessage(const std::wstring& basePath) {
          basePath + L"\nИзмените путь базы.";
 }
 
-bool LooksLikeOneCExecutable(const std::wstring& path) {
-  const std::wstring name = UpperCase(FileNamePart(path));
-  return name.compare(0, 4, L"1CV7") == 0 && UpperCase(ExtensionPart(path)) == L".EXE";
+bool ExclusiveForMode(int modeIndex, bool exclusive) {
+  if (modeIndex == kConfiguratorItem) return true;
+  if (modeIndex == kMonitorItem) return false;
+  return exclusive;
 }
 
 }  // namespace vedaris

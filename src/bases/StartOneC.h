@@ -8,6 +8,9 @@ namespace vedaris {
 inline constexpr const wchar_t* kOneCModeTexts[3] = {L"1С:Предприятие", L"Конфигуратор",
                                                      L"Монитор"};
 inline constexpr int kOneCModeFirstImage = 12;
+inline constexpr int kUserModeItem = 0;
+inline constexpr int kConfiguratorItem = 1;
+inline constexpr int kMonitorItem = 2;
 
 // The parameters that follow the quoted executable: the mode's keyword (" ENTERPRISE ",
 // " CONFIG ", " MONITOR "), "/M " for an exclusive start in user mode only, and /D with the base's
@@ -20,8 +23,14 @@ std::wstring OneCStartParameters(int modeIndex, bool exclusive, const std::wstri
 bool CanQuoteBasePath(const std::wstring& basePath);
 std::wstring UnquotableBasePathMessage(const std::wstring& basePath);
 
-// A file chosen as the 1C:Enterprise executable is taken when its name, upper-cased, begins with
-// "1CV7" and its extension is ".EXE" (1cv7.exe, 1cv7l.exe, 1cv7s.exe).
-bool LooksLikeOneCExecutable(const std::wstring& path);
+// "Монопольно" once the mode list shows `modeIndex`, the box ticked as `exclusive` before: it
+// shows how the mode starts, the Configurator always exclusively and the monitor never (the box
+// is disabled then); user mode leaves the user's choice. The wizard's start mode follows the same
+// rule.
+bool ExclusiveForMode(int modeIndex, bool exclusive);
+// The box can be changed in user mode only.
+inline bool ExclusiveChoosable(int modeIndex) {
+  return modeIndex == kUserModeItem;
+}
 
 }  // namespace vedaris

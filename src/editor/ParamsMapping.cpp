@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "bases/StartOneC.h"
 #include "core/CommaList.h"
 #include "core/Text.h"
 #include "platform/Passwords.h"
@@ -14,7 +15,6 @@ constexpr int kTypeStart1C = 0;
 constexpr int kTypeCopy = 1;
 constexpr int kTypeProgram = 2;
 constexpr int kTypeReports = 3;
-constexpr int kModeConfigurator = 1;
 
 void AddFlag(ActionParams& params, std::wstring_view key, bool checked) {
   params.Add(key, checked ? L"1" : L"0");
@@ -68,7 +68,7 @@ void WizardToParams(const WizardControls& w, ActionParams& params) {
       params.Add(L"Пользователь", w.Edit1);
       params.Add(L"Пароль", w.Edit2);
       AddFlag(params, L"Монопольно", w.CheckBox3);
-      if (w.ComboBox3 != kModeConfigurator) break;
+      if (w.ComboBox3 != kConfiguratorItem) break;
       if (w.CheckBox1) {
         params.Add(L"РежимСохранения", L"1");
         params.Add(L"Файлы", WriteCommaList(w.ListBox1));
@@ -122,7 +122,7 @@ std::optional<ParamsError> ParamsToWizard(const ActionParams& params, WizardCont
     if (auto error = ReadWholeNumber(params, L"Режим", mode)) return error;
     WizardControls initial;
     chosenMode = ItemOrInitial(mode, kStartModeItems.size(), initial.ComboBox3);
-    merge = chosenMode == kModeConfigurator && IsFlag(params, L"РежимОбъединения", L"2");
+    merge = chosenMode == kConfiguratorItem && IsFlag(params, L"РежимОбъединения", L"2");
     if (merge) {
       if (auto error = ReadWholeNumber(params, L"ПриоритетКонфигурации", priority)) return error;
       if (auto error = ReadWholeNumber(params, L"МетодОбъединения", method)) return error;
@@ -140,7 +140,7 @@ std::optional<ParamsError> ParamsToWizard(const ActionParams& params, WizardCont
       w.Edit2 = params.Value(L"Пароль");
       w.Edit2Sealed = sealed.password;
       w.CheckBox3 = IsFlag(params, L"Монопольно", L"1");
-      if (chosenMode == kModeConfigurator) {
+      if (chosenMode == kConfiguratorItem) {
         w.CheckBox1 = IsFlag(params, L"РежимСохранения", L"1");
         w.CheckBox2 = IsFlag(params, L"РежимСохранения", L"2");
         if (w.CheckBox1) {
@@ -164,7 +164,7 @@ std::optional<ParamsError> ParamsToWizard(const ActionParams& params, WizardCont
         }
       }
       // As the wizard's own mode change leaves it.
-      w.CheckBox3Enabled = chosenMode == 0;
+      w.CheckBox3Enabled = ExclusiveChoosable(chosenMode);
       break;
     case kTypeCopy:
       w.Edit11 = params.Value(L"ОткудаКопировать");

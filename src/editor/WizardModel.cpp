@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bases/StartOneC.h"
 #include "core/Text.h"
 
 namespace vedaris {
@@ -27,8 +28,6 @@ const std::vector<std::wstring> kInitialCopyMasks = {L"v7plus.*",
                                                      L""};
 
 namespace {
-
-constexpr int kModeConfigurator = 1;
 
 int IndexOfNoCase(const std::vector<std::wstring>& list, std::wstring_view text, int skip = -1) {
   for (std::size_t i = 0; i < list.size(); ++i) {
@@ -72,7 +71,7 @@ NextResult WizardModel::btnNextClick() {
       switch (c.ActionList) {
         case 0:
           GoTo(page::kStart1C);
-          hasNextStep_ = c.ComboBox3 == kModeConfigurator;
+          hasNextStep_ = c.ComboBox3 == kConfiguratorItem;
           break;
         case 1:
           GoTo(page::kCopyFiles);
@@ -175,24 +174,11 @@ void WizardModel::btnBackClick() {
 
 void WizardModel::ComboBox3Change(int mode) {
   controls_.ComboBox3 = mode;
-  // "Монопольно" can be chosen in user mode only; the Configurator checks it, the monitor clears
-  // it.
-  controls_.CheckBox3Enabled = mode == 0;
-  switch (mode) {
-    case 0:
-      hasNextStep_ = false;
-      break;
-    case kModeConfigurator:
-      hasNextStep_ = true;
-      controls_.CheckBox3 = true;
-      break;
-    case 2:
-      hasNextStep_ = false;
-      controls_.CheckBox3 = false;
-      break;
-    default:
-      break;
-  }
+  // "Монопольно" as in the selection window's start: chosen in user mode only, always for the
+  // Configurator, never for the monitor. Only the Configurator has pages after this one.
+  controls_.CheckBox3Enabled = ExclusiveChoosable(mode);
+  controls_.CheckBox3 = ExclusiveForMode(mode, controls_.CheckBox3);
+  if (mode >= kUserModeItem && mode <= kMonitorItem) hasNextStep_ = mode == kConfiguratorItem;
 }
 
 void WizardModel::Edit2Change(std::wstring_view text) {
@@ -283,27 +269,23 @@ std::optional<WizardMessage> WizardModel::CheckPage(int pageLeft) const {
   return std::nullopt;
 }
 
-std::vector<std::wstring>& WizardModel::MaskList(int tag) {
-  return tag == 1 ? controls_.ListBox2 : controls_.ListBox1;
-}
-
-bool WizardModel::Button1Click(int tag, std::wstring_view answer) {
-  std::vector<std::wstring>& list = MaskList(tag);
+bool WizardModel::Button1Click(MaskListField field, std::wstring_view answer) {
+  std::vector<std::wstring>& list = MaskList(field);
   std::wstring mask = Trim(answer);
   if (IndexOfNoCase(list, mask) >= 0) return false;
   list.push_back(std::move(mask));
   return true;
 }
 
-bool WizardModel::Button2Click(int tag, int selected) {
-  std::vector<std::wstring>& list = MaskList(tag);
+bool WizardModel::Button2Click(MaskListField field, int selected) {
+  std::vector<std::wstring>& list = MaskList(field);
   if (!IsEntry(list, selected)) return false;
   list.erase(list.begin() + selected);
   return true;
 }
 
-bool WizardModel::Button3Click(int tag, int selected, std::wstring_view answer) {
-  std::vector<std::wstring>& list = MaskList(tag);
+bool WizardModel::Button3Click(MaskListField field, int selected, std::wstring_view answer) {
+  std::vector<std::wstring>& list = MaskList(field);
   if (!IsEntry(list, selected)) return false;
   std::wstring mask = Trim(answer);
   if (IndexOfNoCase(list, mask, selected) >= 0) return false;
@@ -312,8 +294,8 @@ bool WizardModel::Button3Click(int tag, int selected, std::wstring_view answer) 
   return true;
 }
 
-std::wstring WizardModel::ChangePrompt(int tag, int selected) const {
-  const std::vector<std::wstring>& list = tag == 1 ? controls_.ListBox2 : controls_.ListBox1;
+std::wstring WizardModel::ChangePrompt(MaskListField field, int selected) const {
+  const std::vector<std::wstring>& list = controls_.*field;
   return IsEntry(list, selected) ? Trim(list[selected]) : std::wstring();
 }
 
@@ -325,83 +307,23 @@ std::wstring FolderChoiceText(std::wstring_view chosenFolder) {
   return WithTrailingBackslash(chosenFolder);
 }
 
-std::wstring* FolderButtonField(WizardControls& c, int tag) {
-  switch (tag) {
-    case 0:
-      return &c.RunFileName;  // btnDirSelect
-    case 1:
-      return &c.Edit11;  // SpeedButton10
-    case 2:
-      return &c.Edit12;  // SpeedButton12
-    case 3:
-      return &c.Edit14;  // SpeedButton16
-    case 4:
-      return &c.Edit16;  // SpeedButton19
-    default:
-      return nullptr;
-  }
-}
-
-FileDialogSettings FileDialogFor(FileDialogKind kind) {
+FileDialogSettings FileDialogFor(BrowseKind kind) {
   switch (kind) {
-    case FileDialogKind::Program1C:
+    case BrowseKind::Program1C:
       return {L"1С:Предприятие|1Cv7.exe;1Cv7l.exe;1Cv7s.exe", L"Укажите путь до 1С:Предприятия"};
-    case FileDialogKind::Configuration:
+    case BrowseKind::Configuration:
       return {L"Конфигурация 1С |*.md|Все файлы|*.*", L"Укажите путь до конфигурации"};
-    case FileDialogKind::Program:
+    case BrowseKind::Program:
       return {
           L"Программы (*.exe,*.com)|*.exe;*.com|Пакетные файлы (*.bat,*.cmd)|*.bat;*.cmd|"
           L"Все файлы|*.*",
           L"Укажите путь программы"};
-    case FileDialogKind::Archive:
-    default:
-      return {L"ZIP Архив |*.zip|Все файлы|*.*", L"Укажите путь до файла архива"};
+    case BrowseKind::None:
+    case BrowseKind::Folder:
+    case BrowseKind::Archive:
+      break;
   }
-}
-
-std::wstring* FileButtonField(WizardControls& c, FileDialogKind kind, int tag) {
-  switch (kind) {
-    case FileDialogKind::Program1C:  // SpeedButton8
-      return &c.Edit10;
-    case FileDialogKind::Configuration:  // SpeedButton4, SpeedButton6
-      return tag == 0 ? &c.Edit7 : tag == 1 ? &c.Edit8 : nullptr;
-    case FileDialogKind::Program:  // SpeedButton14
-      return &c.Edit13;
-    case FileDialogKind::Archive:  // btnFile, SpeedButton1
-      return tag == 0 ? &c.Edit3 : tag == 1 ? &c.Edit4 : nullptr;
-  }
-  return nullptr;
-}
-
-std::wstring* TemplateButtonField(WizardControls& c, int tag) {
-  switch (tag) {
-    case 0:
-      return &c.Edit10;  // SpeedButton9
-    case 1:
-      return &c.RunFileName;  // btnWizard
-    case 2:
-      return &c.Edit3;  // SpeedButton2
-    case 3:
-      return &c.Edit4;  // SpeedButton3
-    case 4:
-      return &c.Edit7;  // SpeedButton5
-    case 5:
-      return &c.Edit8;  // SpeedButton7
-    case 6:
-      return &c.Edit11;  // SpeedButton11
-    case 7:
-      return &c.Edit12;  // SpeedButton13
-    case 8:
-      return &c.Edit13;  // SpeedButton15
-    case 9:
-      return &c.Edit14;  // SpeedButton17
-    case 10:
-      return &c.Edit15;  // SpeedButton18
-    case 11:
-      return &c.Edit16;  // SpeedButton20
-    default:
-      return nullptr;
-  }
+  return {L"ZIP Архив |*.zip|Все файлы|*.*", L"Укажите путь до файла архива"};
 }
 
 std::size_t InsertAtCaret(std::wstring& field, std::size_t selStart, std::size_t selLength,

@@ -112,6 +112,10 @@ struct WizardControls {
   std::wstring Edit16 = L"%БАЗЫ%";
 };
 
+// A text field and a mask list of the wizard, as the buttons beside them name them.
+using TextField = std::wstring WizardControls::*;
+using MaskListField = std::vector<std::wstring> WizardControls::*;
+
 // A message box over the wizard: information icon, button OK.
 struct WizardMessage {
   std::wstring text;
@@ -165,17 +169,18 @@ class WizardModel {
   // The check made when `page` is left forward; nothing when it passes (or the page has none).
   std::optional<WizardMessage> CheckPage(int page) const;
 
-  // Mask lists: tag 0 is ListBox1 (data files to save), tag 1 ListBox2 (files to copy).
-  std::vector<std::wstring>& MaskList(int tag);
+  // Mask lists: the buttons beside a list act on it, ListBox1 (data files to save) or ListBox2
+  // (files to copy).
+  std::vector<std::wstring>& MaskList(MaskListField list) { return controls_.*list; }
   // Add: `answer` is the prompt's text, or its proposed text when the prompt was cancelled.
   // Returns whether the list changed (a duplicate, letter case ignored, is not added).
-  bool Button1Click(int tag, std::wstring_view answer);
+  bool Button1Click(MaskListField list, std::wstring_view answer);
   // Delete the selected entry (`selected` < 0: none). Returns whether the list changed.
-  bool Button2Click(int tag, int selected);
+  bool Button2Click(MaskListField list, int selected);
   // Change the selected entry to `answer` (trimmed), unless another entry equals it.
-  bool Button3Click(int tag, int selected, std::wstring_view answer);
+  bool Button3Click(MaskListField list, int selected, std::wstring_view answer);
   // What the prompt proposes when the selected entry is changed.
-  std::wstring ChangePrompt(int tag, int selected) const;
+  std::wstring ChangePrompt(MaskListField list, int selected) const;
 
  private:
   void GoTo(int page) { currentStep_ = page; }
@@ -191,30 +196,25 @@ inline constexpr const wchar_t* kMaskPromptCaption = L"Введите маску
 inline constexpr const wchar_t* kMaskPromptLabel = L"Маска:";
 inline constexpr const wchar_t* kMaskPromptDefault = L"*.*";
 
-// Browse buttons. A folder button opens the folder dialog on its field's text without the
-// surrounding blanks; the chosen folder replaces the field's whole text, ending with "\".
+// Browse buttons ("..."): each acts on its own field and opens the folder dialog or the file
+// dialog for one kind of file. A folder button opens the folder dialog on its field's text without
+// the surrounding blanks; the chosen folder replaces the field's whole text, ending with "\". A
+// file button's chosen file replaces the field's whole text.
+enum class BrowseKind { None, Folder, Program1C, Configuration, Program, Archive };
 inline constexpr const wchar_t* kFolderDialogTitle = L"Укажите путь";
 std::wstring FolderDialogStart(std::wstring_view fieldText);
 std::wstring FolderChoiceText(std::wstring_view chosenFolder);
 
-// The field of a folder button (btnDirSelectClick) by its tag 0..4; nullptr for another tag.
-std::wstring* FolderButtonField(WizardControls& controls, int tag);
-
-enum class FileDialogKind { Program1C, Configuration, Program, Archive };
+// The file dialog of a file kind (neither None nor Folder): its filter list and title.
 struct FileDialogSettings {
   const wchar_t* filter;
   const wchar_t* title;
 };
-FileDialogSettings FileDialogFor(FileDialogKind kind);
-// The field of a file button of the given kind by its tag (SpeedButton8Click ignores the tag);
-// nullptr for a tag the kind has no button for.
-std::wstring* FileButtonField(WizardControls& controls, FileDialogKind kind, int tag);
+FileDialogSettings FileDialogFor(BrowseKind kind);
 
-// The field of a template button (btnWizardClick) by its tag 0..11; nullptr for another tag.
-std::wstring* TemplateButtonField(WizardControls& controls, int tag);
-
-// Inserts `text` into `field` at the caret, replacing the selected characters (`selStart`,
-// `selLength`, clamped to the field). Returns the caret position after the inserted text.
+// Template buttons ("%"): the picked template goes into the button's own field. Inserts `text`
+// into `field` at the caret, replacing the selected characters (`selStart`, `selLength`, clamped
+// to the field). Returns the caret position after the inserted text.
 std::size_t InsertAtCaret(std::wstring& field, std::size_t selStart, std::size_t selLength,
                           std::wstring_view text);
 

@@ -1,9 +1,8 @@
 #include "execution/Dispatch.h"
 
 #include "bases/StartOneC.h"
-
-#include "bases/StartOneC.h"
 #include "execution/LaunchParams.h"
+#include "templates/OneCPath.h"
 
 namespace vedaris {
 
@@ -17,19 +16,6 @@ constexpr int kApplicationAction = 2;
 constexpr int kReportUpdateAction = 3;
 
 constexpr int kUnloadData = 2;  // РежимСохранения of an unload
-
-constexpr const wchar_t* kOneCPathTemplate = L"%ПУТЬ1С%";
-
-// The program path, from the registry through %ПУТЬ1С%, else as the user picks it: the dialog
-// comes back until it is cancelled or gives an existing 1cv7*.exe. "" when there is none.
-std::wstring FindOneCProgram(DispatchServices& services) {
-  std::wstring program = services.ExpandTemplate(kOneCPathTemplate);
-  if (!program.empty()) return program;
-  while (std::optional<std::wstring> chosen = services.ChooseOneCProgram()) {
-    if (services.FileExists(*chosen) && LooksLikeOneCExecutable(*chosen)) return *chosen;
-  }
-  return {};
-}
 
 // ПутьДоКонфигурации expanded with the base dialogs showing `newConfiguration`; none chosen gives
 // an empty list.
@@ -187,7 +173,8 @@ void RunConfigurator(const ActionParams& action, RunLog& log, DispatchServices& 
 void RunOneCAction(const ActionParams& action, RunLog& log, DispatchServices& services,
                    SealedPasswords sealed) {
   log.AddStepLine(0, kSearchOneC, kImageOneCUser);
-  const std::wstring program = FindOneCProgram(services);
+  // A registered program is taken without a look: one that is not there fails at its start.
+  const std::wstring program = FindOneCProgram(services, RegisteredProgram::TakenAsIs);
   if (program.empty()) {
     log.ReportFailure(1, kOneCNotFound, true);
     return;

@@ -16,6 +16,7 @@
 #include "core/ActionParams.h"
 #include "execution/RunLog.h"
 #include "platform/Passwords.h"
+#include "templates/OneCPath.h"
 
 namespace vedaris {
 
@@ -95,22 +96,18 @@ class ConfiguratorSession {
   virtual void Close(RunLog& log) = 0;
 };
 
-class DispatchServices {
+// What the interpreter reaches outside its rules: what the search for the 1C:Enterprise program
+// needs (OneCProgramServices: ExpandTemplate of one token without dialogs, the selection window's
+// file dialog for the program, FileExists), and the rest below.
+class DispatchServices : public OneCProgramServices {
  public:
-  virtual ~DispatchServices() = default;
-
-  // The template expander: ExpandTemplates, ExpandTemplate (one token, no dialogs) and the
-  // current base that %ИМЯ% names.
+  // The template expander: ExpandTemplates and the current base that %ИМЯ% names.
   virtual std::wstring ExpandTemplates(std::wstring_view text, bool interactive,
                                        std::wstring_view caption) = 0;
-  virtual std::wstring ExpandTemplate(std::wstring_view token) = 0;
   virtual void SetCurrentBase(const std::wstring& path) = 0;
   // The registered name of the base (letter case ignored), or "".
   virtual std::wstring BaseTitle(const std::wstring& path) = 0;
 
-  // The selection window's file dialog for the 1C:Enterprise program; none when cancelled.
-  virtual std::optional<std::wstring> ChooseOneCProgram() = 0;
-  virtual bool FileExists(const std::wstring& path) = 0;
   virtual bool FolderExists(const std::wstring& path) = 0;
   // True while some top-level window's title holds "Конфигуратор".
   virtual bool ConfiguratorOpen() = 0;

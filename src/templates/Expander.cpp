@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bases/BaseConfiguration.h"
 #include "bases/CfgReader.h"
 #include "core/CommaList.h"
 #include "core/Error.h"
@@ -229,7 +230,7 @@ UpdateConfigurationBox Expander::UpdateBox(const std::wstring& updateCfg) {
   box.visible = true;
   box.releaseNo = ReleaseNumber(info.release);
   box.cfgName = info.name;
-  box.nameLabel = info.name + L" (" + info.release + L")";
+  box.nameLabel = NameAndRelease(info.name, info.release, EmptyRelease::Bracketed);
   box.pathLabel = updateCfg;
   return box;
 }

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "core/Text.h"
+#include "templates/Expander.h"
+
 namespace vedaris {
 
 std::optional<std::wstring> FindOneCExecutable(Registry& registry) {
@@ -22,6 +25,27 @@ std::optional<std::wstring> FindOneCExecutable(Registry& registry) {
     return path;
   }
   return std::nullopt;
+}
+
+bool LooksLikeOneCExecutable(const std::wstring& path) {
+  const std::wstring name = UpperCase(FileNamePart(path));
+  return name.compare(0, 4, L"1CV7") == 0 && UpperCase(ExtensionPart(path)) == L".EXE";
+}
+
+std::wstring FindOneCProgram(OneCProgramServices& services, RegisteredProgram registered) {
+  std::wstring program = services.ExpandTemplate(kOneCPathTemplate);
+  if (!program.empty()) {
+    if (registered == RegisteredProgram::MustExist && !services.FileExists(program)) return {};
+    return program;
+  }
+  while (std::optional<std::wstring> chosen = services.ChooseOneCProgram()) {
+    if (services.FileExists(*chosen) && LooksLikeOneCExecutable(*chosen)) return *chosen;
+  }
+  return {};
+}
+
+std::wstring ExpanderOneCProgramServices::ExpandTemplate(std::wstring_view token) {
+  return expander_.ExpandTemplate(token, false, L"");
 }
 
 }  // namespace vedaris

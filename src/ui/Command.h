@@ -53,7 +53,6 @@ struct CommandSpec {
   int imageIndex = -1;
   Shortcut shortcut;
   bool enabled = true;
-  int tag = 0;
 };
 
 class Command {
@@ -65,8 +64,8 @@ class Command {
 
   void Setup(const CommandSpec& spec);
   void Setup(std::wstring caption, std::wstring hint, int imageIndex = -1, Shortcut shortcut = {},
-             bool enabled = true, int tag = 0) {
-    Setup(CommandSpec{std::move(caption), std::move(hint), imageIndex, shortcut, enabled, tag});
+             bool enabled = true) {
+    Setup(CommandSpec{std::move(caption), std::move(hint), imageIndex, shortcut, enabled});
   }
 
   WORD Id() const { return id_; }
@@ -74,7 +73,6 @@ class Command {
   const std::wstring& Hint() const { return spec_.hint; }
   int ImageIndex() const { return spec_.imageIndex; }
   const Shortcut& GetShortcut() const { return spec_.shortcut; }
-  int Tag() const { return spec_.tag; }
   bool Enabled() const { return spec_.enabled; }
   void SetEnabled(bool enabled);
 

@@ -68,9 +68,6 @@ class Window {
   void SetFont(HFONT font);  // not owned: the font must outlive the window
   HFONT Font() const { return font_; }
 
-  int Tag() const { return tag_; }
-  void SetTag(int tag) { tag_ = tag; }
-
   Window* Parent() const { return parent_; }
   // The form this window belongs to (itself for a form).
   virtual Form* OwnerForm();
@@ -124,7 +121,6 @@ class Window {
   Rect bounds_;
   Align align_ = Align::None;
   HFONT font_ = nullptr;
-  int tag_ = 0;
   int id_ = 0;
   bool subclassed_ = false;
   WNDPROC previousProc_ = nullptr;  // a subclassed control's own procedure

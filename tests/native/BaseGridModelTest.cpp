@@ -270,12 +270,12 @@ TEST_F(BaseGridModelTest, MarksAndTheChoiceOfSeveralBases) {
 
   BaseOf(L"Альфа").Marked = true;
   EXPECT_FALSE(CheckChoice(list, grid));
-  ApplyMarks(list, 2);
+  ApplyMarks(list, MarkChange::Invert);
   EXPECT_FALSE(BaseOf(L"Альфа").Marked);
   EXPECT_TRUE(BaseOf(L"Бета").Marked);
-  ApplyMarks(list, 1);
+  ApplyMarks(list, MarkChange::Set);
   EXPECT_TRUE(BaseOf(L"Альфа").Marked && BaseOf(L"Бета").Marked);
-  ApplyMarks(list, 0);
+  ApplyMarks(list, MarkChange::Clear);
   EXPECT_FALSE(BaseOf(L"Альфа").Marked || BaseOf(L"Бета").Marked);
   EXPECT_TRUE(CheckChoice(list, grid));
 }
@@ -307,7 +307,7 @@ TEST(BaseGridModeSettings, ThreeModes) {
 namespace vedaris {
 namespace {
 
-TEST(StartOneC, ParametersAndExecutableNames) {
+TEST(StartOneC, Parameters) {
   const struct {
     int mode;
     bool exclusive;
@@ -320,14 +320,25 @@ TEST(StartOneC, ParametersAndExecutableNames) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(OneCStartParameters(c.mode, c.exclusive, L"D:\\Bases\\Shop\\"), c.parameters);
+}
 
+TEST(StartOneC, ExclusiveBoxShowsHowTheModeStarts) {
+  // The Configurator always starts exclusively and the monitor never, whatever the box showed;
+  // user mode keeps the user's choice, and only there can the box be changed.
   const struct {
-    std::wstring path;
-    bool accepted;
-  } names[] = {{L"C:\\1C\\BIN\\1cv7s.exe", true}, {L"C:\\1C\\1CV7L.EXE", true},
-               {L"C:\\1C\\1cv7.exe", true},       {L"C:\\1C\\setup.exe", false},
-               {L"C:\\1C\\1cv7.com", false},      {L"C:\\1CV7\\run.exe", false}};
-  for (const auto& n : names) EXPECT_EQ(LooksLikeOneCExecutable(n.path), n.accepted) << n.accepted;
+    int mode;
+    bool before;
+    bool after;
+    bool choosable;
+  } cases[] = {
+      {kUserModeItem, false, false, true},     {kUserModeItem, true, true, true},
+      {kConfiguratorItem, false, true, false}, {kConfiguratorItem, true, true, false},
+      {kMonitorItem, true, false, false},      {kMonitorItem, false, false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ExclusiveForMode(c.mode, c.before), c.after) << c.mode << c.before;
+    EXPECT_EQ(ExclusiveChoosable(c.mode), c.choosable) << c.mode;
+  }
 }
 
 TEST(StartOneC, ABasePathWithADoubleQuoteIsNotPassed) {

@@ -296,27 +296,31 @@ TEST(Registration, EntriesAreCheckedAgainstTheOtherBases) {
   BaseList list(registry, [](const std::wstring&) { return false; }, RussianOrder);
   list.LoadBaseList();
   const int shop = list.FindPath(L"C:\\Shop\\", -1);
+  constexpr RegistrationField kAccepted = RegistrationField::None;
+  constexpr RegistrationField kTitle = RegistrationField::Title;
+  constexpr RegistrationField kPath = RegistrationField::Path;
   const struct {
     const char* what;
     std::wstring title;
     std::wstring path;
     int skip;
-    int focusTag;
+    RegistrationField fieldAtFault;
     std::wstring accepted;
   } cases[] = {
-      {"new base", L"Новая", L"D:\\Bases\\New", -1, 0, L"D:\\Bases\\New\\"},
-      {"blanks around the path", L"Новая", L"  D:\\Bases\\New\\ ", -1, 0, L"D:\\Bases\\New\\"},
-      {"title of another base in other case", L"МАГАЗИН", L"E:\\X\\", -1, 1, L""},
-      {"path of blanks only", L"Новая", L"   ", -1, 2, L""},
-      {"path of another base without the backslash", L"Новая", L"c:\\shop", -1, 2, L""},
-      {"changed base keeps its own title and path", L"Магазин", L"C:\\Shop\\", shop, 0,
+      {"new base", L"Новая", L"D:\\Bases\\New", -1, kAccepted, L"D:\\Bases\\New\\"},
+      {"blanks around the path", L"Новая", L"  D:\\Bases\\New\\ ", -1, kAccepted,
+       L"D:\\Bases\\New\\"},
+      {"title of another base in other case", L"МАГАЗИН", L"E:\\X\\", -1, kTitle, L""},
+      {"path of blanks only", L"Новая", L"   ", -1, kPath, L""},
+      {"path of another base without the backslash", L"Новая", L"c:\\shop", -1, kPath, L""},
+      {"changed base keeps its own title and path", L"Магазин", L"C:\\Shop\\", shop, kAccepted,
        L"C:\\Shop\\"},
-      {"changed base takes another's title", L"склад", L"C:\\Shop\\", shop, 1, L""},
-      {"empty title nobody has", L"", L"E:\\X", -1, 0, L"E:\\X\\"},
+      {"changed base takes another's title", L"склад", L"C:\\Shop\\", shop, kTitle, L""},
+      {"empty title nobody has", L"", L"E:\\X", -1, kAccepted, L"E:\\X\\"},
   };
   for (const auto& c : cases) {
     const RegistrationCheck check = CheckRegistration(list, c.title, c.path, c.skip);
-    EXPECT_EQ(check.focusTag, c.focusTag) << c.what;
+    EXPECT_EQ(check.fieldAtFault, c.fieldAtFault) << c.what;
     EXPECT_EQ(check.path, c.accepted) << c.what;
   }
   EXPECT_EQ(FolderWithBackslash(L"C:\\"), L"C:\\");

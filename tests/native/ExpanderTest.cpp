@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "TestCollation.h"
 #include "bases/BaseList.h"
 #include "core/Error.h"
 #include "platform/MemoryFiles.h"

@@ -74,7 +74,9 @@ TEST_F(TemplateCatalogTest, ItemsInsertTheirTemplates) {
     return std::optional<std::wstring>(L"x|*.x");
   };
   for (int item = 0; item < kTemplateItemCount; ++item) {
-    if (item != kFileDialogItem) EXPECT_EQ(TemplateForItem(item, editor), expected[item]);
+    if (item != kFileDialogItem) {
+      EXPECT_EQ(TemplateForItem(item, editor), expected[item]);
+    }
   }
   EXPECT_EQ(editorRuns, 0);
   EXPECT_EQ(TemplateForItem(-1, editor), L"");

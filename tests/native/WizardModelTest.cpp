@@ -406,47 +406,47 @@ TEST(WizardModel, AFailedCheckPassesOnceTheFieldIsFilled) {
   GoToPage(wizard, page::kSaveData);
   wizard.Controls().ListBox1.clear();
   ASSERT_EQ(wizard.btnNextClick().outcome, NextOutcome::CheckFailed);
-  wizard.Button1Click(0, L"*.DBF");
+  wizard.Button1Click(&WizardControls::ListBox1, L"*.DBF");
   EXPECT_EQ(wizard.btnNextClick().outcome, NextOutcome::Shown);
   EXPECT_EQ(wizard.CurrentStep(), page::kConfiguration);
 }
 
 TEST(WizardModel, MaskListEdits) {
   WizardModel wizard;
-  std::vector<std::wstring>& data = wizard.MaskList(0);
-  std::vector<std::wstring>& copy = wizard.MaskList(1);
-  ASSERT_EQ(&data, &wizard.Controls().ListBox1);
-  ASSERT_EQ(&copy, &wizard.Controls().ListBox2);
+  constexpr MaskListField kData = &WizardControls::ListBox1;
+  constexpr MaskListField kCopy = &WizardControls::ListBox2;
+  std::vector<std::wstring>& data = wizard.Controls().ListBox1;
+  std::vector<std::wstring>& copy = wizard.Controls().ListBox2;
   const std::size_t dataCount = data.size();
 
   // Add: trimmed, appended, duplicates (letter case ignored) refused.
-  EXPECT_FALSE(wizard.Button1Click(0, L"*.dbf"));
+  EXPECT_FALSE(wizard.Button1Click(kData, L"*.dbf"));
   EXPECT_EQ(data.size(), dataCount);
-  EXPECT_TRUE(wizard.Button1Click(0, L"  *.CDX  "));
+  EXPECT_TRUE(wizard.Button1Click(kData, L"  *.CDX  "));
   EXPECT_EQ(data.back(), L"*.CDX");
   // A cancelled prompt answers its proposal "*.*": once appended, then already there.
-  EXPECT_TRUE(wizard.Button1Click(1, kMaskPromptDefault));
+  EXPECT_TRUE(wizard.Button1Click(kCopy, kMaskPromptDefault));
   EXPECT_EQ(copy.back(), L"*.*");
-  EXPECT_FALSE(wizard.Button1Click(1, kMaskPromptDefault));
+  EXPECT_FALSE(wizard.Button1Click(kCopy, kMaskPromptDefault));
   // The copy list already holds an empty entry, so an empty answer adds nothing.
-  EXPECT_FALSE(wizard.Button1Click(1, L"   "));
+  EXPECT_FALSE(wizard.Button1Click(kCopy, L"   "));
 
   // Delete: only the selected entry, none without a selection.
   std::vector<std::wstring> before = data;
-  EXPECT_FALSE(wizard.Button2Click(0, -1));
-  EXPECT_FALSE(wizard.Button2Click(0, static_cast<int>(data.size())));
+  EXPECT_FALSE(wizard.Button2Click(kData, -1));
+  EXPECT_FALSE(wizard.Button2Click(kData, static_cast<int>(data.size())));
   EXPECT_EQ(data, before);
-  EXPECT_TRUE(wizard.Button2Click(0, 1));
+  EXPECT_TRUE(wizard.Button2Click(kData, 1));
   EXPECT_EQ(data.size(), before.size() - 1);
   EXPECT_EQ(data[1], before[2]);
 
   // Change: proposes the trimmed entry; refuses an answer equal to another entry.
   data[0] = L"  *.DBF ";
-  EXPECT_EQ(wizard.ChangePrompt(0, 0), L"*.DBF");
-  EXPECT_FALSE(wizard.Button3Click(0, 0, L"1cv7.md"));
-  EXPECT_TRUE(wizard.Button3Click(0, 0, L" *.dbf "));  // its own old text is no obstacle
+  EXPECT_EQ(wizard.ChangePrompt(kData, 0), L"*.DBF");
+  EXPECT_FALSE(wizard.Button3Click(kData, 0, L"1cv7.md"));
+  EXPECT_TRUE(wizard.Button3Click(kData, 0, L" *.dbf "));  // its own old text is no obstacle
   EXPECT_EQ(data[0], L"*.dbf");
-  EXPECT_FALSE(wizard.Button3Click(0, -1, L"*.TXT"));
+  EXPECT_FALSE(wizard.Button3Click(kData, -1, L"*.TXT"));
 }
 
 TEST(WizardModel, TemplateInsertsAtTheCaretReplacingTheSelection) {
@@ -469,23 +469,7 @@ TEST(WizardModel, TemplateInsertsAtTheCaretReplacingTheSelection) {
   }
 }
 
-TEST(WizardModel, EveryTemplateButtonFillsAFieldOfItsOwn) {
-  WizardControls c;
-  std::vector<std::wstring*> fields;
-  for (int tag = 0; tag < 12; ++tag) {
-    std::wstring* field = TemplateButtonField(c, tag);
-    ASSERT_NE(field, nullptr) << tag;
-    for (std::wstring* other : fields) EXPECT_NE(field, other) << tag;
-    fields.push_back(field);
-  }
-  EXPECT_EQ(TemplateButtonField(c, 0), &c.Edit10);
-  EXPECT_EQ(TemplateButtonField(c, 1), &c.RunFileName);
-  EXPECT_EQ(TemplateButtonField(c, 11), &c.Edit16);
-  EXPECT_EQ(TemplateButtonField(c, 12), nullptr);
-  EXPECT_EQ(FolderButtonField(c, 0), &c.RunFileName);
-  EXPECT_EQ(FolderButtonField(c, 4), &c.Edit16);
-  EXPECT_EQ(FileButtonField(c, FileDialogKind::Archive, 1), &c.Edit4);
-  EXPECT_EQ(FileButtonField(c, FileDialogKind::Configuration, 1), &c.Edit8);
+TEST(WizardModel, FolderButtonOpensOnTheTrimmedFieldAndEndsTheChoiceWithABackslash) {
   EXPECT_EQ(FolderChoiceText(L"C:\\Bases"), L"C:\\Bases\\");
   EXPECT_EQ(FolderChoiceText(L"D:\\"), L"D:\\");
   EXPECT_EQ(FolderDialogStart(L"  C:\\Bases\\  "), L"C:\\Bases\\");

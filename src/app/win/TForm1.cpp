@@ -2,10 +2,9 @@
 
 #include <shellapi.h>
 
+#include "bases/BaseConfiguration.h"
 #include "bases/BaseGridModel.h"
-#include "bases/CfgReader.h"
 #include "bases/win/TForm6.h"
-#include "core/Text.h"
 #include "editor/ParamsMapping.h"
 #include "editor/win/TForm4.h"
 #include "execution/win/RunAction.h"
@@ -99,46 +98,38 @@ void TForm1::CreateCommands() {
     int image;
     ui::Shortcut shortcut;
     bool enabled;
-    int tag;
-    void (TForm1::*handler)();  // none: the select-all pair, told apart by the tag
+    void (TForm1::*handler)();
   };
   const ui::Shortcut none;
   // clang-format off
   const Row rows[] = {
-      {ActionNew,         L"Новые настройки",                   kImageNew,               Ctrl('N'),         true,  0, &TForm1::ActionNewExecute},
-      {ActionSave,        L"Сохранить настройки",               kImageSave,              Ctrl('S'),         true,  0, &TForm1::ActionSaveExecute},
-      {ActionLoad,        L"Загрузить настройки",               kImageLoad,              Ctrl('L'),         true,  0, &TForm1::ActionLoadExecute},
-      {ActionSaveAs,      L"Сохранить как...",                  -1,                      CtrlShift('S'),    true,  0, &TForm1::ActionSaveAsExecute},
-      {ActionInsert,      L"Добавить",                          kImageAdd,               Key(VK_INSERT),    true,  0, &TForm1::ActionInsertExecute},
-      {ActionChange,      L"Изменить",                          kImageChange,            Ctrl(VK_RETURN),   false, 0, &TForm1::ActionChangeExecute},
-      {ActionDelete,      L"Удалить",                           kImageDelete,            Key(VK_DELETE),    false, 0, &TForm1::ActionDeleteExecute},
-      {ActionSelectAll,   L"Выбрать все",                       kImageSelectAll,         none,              true,  1, nullptr},
-      {ActionDeselectAll, L"Отменить выделение",                kImageDeselectAll,       none,              true,  0, nullptr},
-      {ActionMirror,      L"Инвертировать выделение",           kImageInvert,            none,              true,  0, &TForm1::ActionMirrorExecute},
-      {ActionMoveUp,      L"Сдвинуть вверх",                    kImageMoveUp,            none,              false, 0, &TForm1::ActionMoveUpExecute},
-      {ActionMoveDown,    L"Сдвинуть вниз",                     kImageMoveDown,          none,              false, 0, &TForm1::ActionMoveDownExecute},
-      {ActionRun,         L"Выполнить",                         kImageRun,               Ctrl(VK_F5),       false, 0, &TForm1::ActionRunExecute},
-      {ActionRunSelected, L"Выполнить выбранные",               kImageRunChecked,        Key(VK_F5),        true,  0, &TForm1::ActionRunSelectedExecute},
-      {ActionRunAll,      L"Выполнить все",                     kImageRunAll,            CtrlShift(VK_F5),  true,  0, &TForm1::ActionRunAllExecute},
-      {Run1C,             L"Список установленных конфигураций", kImageOneCUser,          none,              true,  0, &TForm1::Run1CExecute},
-      {ActionGetInfo,     L"Сведения о выбранной конфигурации", kImageConfigurationInfo, none,              true,  0, &TForm1::ActionGetInfoExecute},
+      {ActionNew,         L"Новые настройки",                   kImageNew,               Ctrl('N'),         true,  &TForm1::ActionNewExecute},
+      {ActionSave,        L"Сохранить настройки",               kImageSave,              Ctrl('S'),         true,  &TForm1::ActionSaveExecute},
+      {ActionLoad,        L"Загрузить настройки",               kImageLoad,              Ctrl('L'),         true,  &TForm1::ActionLoadExecute},
+      {ActionSaveAs,      L"Сохранить как...",                  -1,                      CtrlShift('S'),    true,  &TForm1::ActionSaveAsExecute},
+      {ActionInsert,      L"Добавить",                          kImageAdd,               Key(VK_INSERT),    true,  &TForm1::ActionInsertExecute},
+      {ActionChange,      L"Изменить",                          kImageChange,            Ctrl(VK_RETURN),   false, &TForm1::ActionChangeExecute},
+      {ActionDelete,      L"Удалить",                           kImageDelete,            Key(VK_DELETE),    false, &TForm1::ActionDeleteExecute},
+      {ActionSelectAll,   L"Выбрать все",                       kImageSelectAll,         none,              true,  &TForm1::ActionSelectAllExecute},
+      {ActionDeselectAll, L"Отменить выделение",                kImageDeselectAll,       none,              true,  &TForm1::ActionDeselectAllExecute},
+      {ActionMirror,      L"Инвертировать выделение",           kImageInvert,            none,              true,  &TForm1::ActionMirrorExecute},
+      {ActionMoveUp,      L"Сдвинуть вверх",                    kImageMoveUp,            none,              false, &TForm1::ActionMoveUpExecute},
+      {ActionMoveDown,    L"Сдвинуть вниз",                     kImageMoveDown,          none,              false, &TForm1::ActionMoveDownExecute},
+      {ActionRun,         L"Выполнить",                         kImageRun,               Ctrl(VK_F5),       false, &TForm1::ActionRunExecute},
+      {ActionRunSelected, L"Выполнить выбранные",               kImageRunChecked,        Key(VK_F5),        true,  &TForm1::ActionRunSelectedExecute},
+      {ActionRunAll,      L"Выполнить все",                     kImageRunAll,            CtrlShift(VK_F5),  true,  &TForm1::ActionRunAllExecute},
+      {Run1C,             L"Список установленных конфигураций", kImageOneCUser,          none,              true,  &TForm1::Run1CExecute},
+      {ActionGetInfo,     L"Сведения о выбранной конфигурации", kImageConfigurationInfo, none,              true,  &TForm1::ActionGetInfoExecute},
   };
   // clang-format on
   for (const Row& row : rows) {
-    row.command.Setup(row.hint, row.hint, row.image, row.shortcut, row.enabled, row.tag);
+    row.command.Setup(row.hint, row.hint, row.image, row.shortcut, row.enabled);
     // Every command finds the selection window made.
-    if (row.handler) {
-      auto handler = row.handler;
-      row.command.onExecute = [this, handler](ui::Command&) {
-        MakeForm6();
-        (this->*handler)();
-      };
-    } else {
-      row.command.onExecute = [this](ui::Command& command) {
-        MakeForm6();
-        ActionSelectAllExecute(command);
-      };
-    }
+    auto handler = row.handler;
+    row.command.onExecute = [this, handler](ui::Command&) {
+      MakeForm6();
+      (this->*handler)();
+    };
     AddCommand(row.command);
   }
 }
@@ -389,9 +380,18 @@ void TForm1::ActionListDrawItem(const ui::DrawItemArgs& args) {
   ImageList1.Draw(args.dc, ActionImageIndex(action.params), args.rect.left, args.rect.top);
 }
 
-void TForm1::ActionSelectAllExecute(const ui::Command& command) {
+// "Выбрать все" ticks every action, "Отменить выделение" clears every tick.
+void TForm1::ActionSelectAllExecute() {
+  SetAllChecks(true);
+}
+
+void TForm1::ActionDeselectAllExecute() {
+  SetAllChecks(false);
+}
+
+void TForm1::SetAllChecks(bool checked) {
   if (model_.Empty()) return;
-  model_.SetAllChecked(command.Tag() == 1);
+  model_.SetAllChecked(checked);
   ShowChecks();
 }
 
@@ -515,12 +515,9 @@ void TForm1::ActionGetInfoExecute() {
   OpenDialog1.filter = kInfoDialogFilter;
   OpenDialog1.defaultExt = L"md";
   if (!OpenDialog1.Execute(this, ui::FileDialogKind::Open)) return;
-  const std::wstring& file = OpenDialog1.fileName;
-  if (!SystemFiles().Exists(file) || UpperCase(ExtensionPart(file)) != L".MD") return;
-  CfgInfo info = ReadCfgInfo(file, &OpenSharedFile);
-  std::wstring text = info.name;
-  if (!info.release.empty()) text += L" (" + info.release + L")";
-  ShowInformation(text, kInfoCaption);
+  if (const std::optional<std::wstring> text =
+          ConfigurationInformation(OpenDialog1.fileName, SystemFiles(), &OpenSharedFile))
+    ShowInformation(*text, kInfoCaption);
 }
 
 void TForm1::LinkLabelClick() {

@@ -87,7 +87,9 @@ class TForm1 : public ui::Form {
   void ActionInsertExecute();
   void ActionChangeExecute();
   void ActionDeleteExecute();
-  void ActionSelectAllExecute(const ui::Command& command);
+  void ActionSelectAllExecute();
+  void ActionDeselectAllExecute();
+  void SetAllChecks(bool checked);
   void ActionMirrorExecute();
   void ActionMoveUpExecute();
   void ActionMoveDownExecute();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "bases/BaseConfiguration.h"
 #include "bases/CfgReader.h"
 #include "bases/Registration.h"
 #include "bases/StartOneC.h"
@@ -14,6 +15,7 @@
 #include "platform/win/Files.h"
 #include "platform/win/ProcessLauncher.h"
 #include "templates/Expander.h"
+#include "templates/OneCPath.h"
 #include "ui/Application.h"
 #include "ui/ProgressBar.h"
 
@@ -26,12 +28,11 @@ namespace {
 constexpr int kProgressWidth = 199;
 constexpr int kProgressHeight = 15;
 
-ui::CommandSpec ToolButtonSetup(const wchar_t* hint, int image, bool enabled, int tag) {
+ui::CommandSpec ToolButtonSetup(const wchar_t* hint, int image, bool enabled) {
   ui::CommandSpec button;
   button.hint = hint;
   button.imageIndex = image;
   button.enabled = enabled;
-  button.tag = tag;
   return button;
 }
 
@@ -95,23 +96,24 @@ TForm6::TForm6(ui::Form* owner, Registry& registry)
   boldFont_ = ui::MakeFont(bold);
   ImageList1 = MakeBaseImages();
 
-  ToolButton1.Setup(ToolButtonSetup(L"Получить данные о конфигурации", 0, false, 0));
-  ToolButton2.Setup(ToolButtonSetup(L"Получить данные о всех конфигурациях", 1, true, 0));
-  ToolButton3.Setup(ToolButtonSetup(L"Обновить список", 2, true, 0));
-  ToolButton5.Setup(ToolButtonSetup(L"", 5, false, 0));
-  ToolButton6.Setup(ToolButtonSetup(L"", 6, false, 1));
-  ToolButton7.Setup(ToolButtonSetup(L"", 7, false, 2));
-  ToolButton9.Setup(ToolButtonSetup(L"Добавить конфигурацию", 8, true, 0));
-  ToolButton10.Setup(ToolButtonSetup(L"Изменить конфигурацию", 9, false, 1));
-  ToolButton12.Setup(ToolButtonSetup(L"Удалить конфигурацию", 11, false, 0));
-  ToolButton13.Setup(ToolButtonSetup(L"Запустить 1С:Предприятие", 15, false, 0));
+  ToolButton1.Setup(ToolButtonSetup(L"Получить данные о конфигурации", 0, false));
+  ToolButton2.Setup(ToolButtonSetup(L"Получить данные о всех конфигурациях", 1, true));
+  ToolButton3.Setup(ToolButtonSetup(L"Обновить список", 2, true));
+  ToolButton5.Setup(ToolButtonSetup(L"", 5, false));
+  ToolButton6.Setup(ToolButtonSetup(L"", 6, false));
+  ToolButton7.Setup(ToolButtonSetup(L"", 7, false));
+  ToolButton9.Setup(ToolButtonSetup(L"Добавить конфигурацию", 8, true));
+  ToolButton10.Setup(ToolButtonSetup(L"Изменить конфигурацию", 9, false));
+  ToolButton12.Setup(ToolButtonSetup(L"Удалить конфигурацию", 11, false));
+  ToolButton13.Setup(ToolButtonSetup(L"Запустить 1С:Предприятие", 15, false));
   ToolButton1.onExecute = [this](ui::Command&) { ToolButton1Click(); };
   ToolButton2.onExecute = [this](ui::Command&) { ToolButton2Click(); };
   ToolButton3.onExecute = [this](ui::Command&) { ToolButton3Click(); };
-  for (ui::Command* mark : {&ToolButton5, &ToolButton6, &ToolButton7})
-    mark->onExecute = [this](ui::Command& command) { ToolButton5Click(command.Tag()); };
-  for (ui::Command* edit : {&ToolButton9, &ToolButton10})
-    edit->onExecute = [this](ui::Command& command) { ToolButton9Click(command.Tag()); };
+  ToolButton5.onExecute = [this](ui::Command&) { ToolButton5Click(MarkChange::Clear); };
+  ToolButton6.onExecute = [this](ui::Command&) { ToolButton5Click(MarkChange::Set); };
+  ToolButton7.onExecute = [this](ui::Command&) { ToolButton5Click(MarkChange::Invert); };
+  ToolButton9.onExecute = [this](ui::Command&) { ToolButton9Click(BaseEdit::Register); };
+  ToolButton10.onExecute = [this](ui::Command&) { ToolButton9Click(BaseEdit::Change); };
   ToolButton12.onExecute = [this](ui::Command&) { ToolButton12Click(); };
   ToolButton13.onExecute = [this](ui::Command&) { ToolButton13Click(); };
   for (ui::Command* command :
@@ -260,8 +262,8 @@ void TForm6::SetMarkButtonsEnabled(bool enabled) {
 
 void TForm6::SetUpdateConfiguration(const std::wstring& name, const std::wstring& release,
                                     const std::wstring& path) {
-  SetUpdateConfigurationBox(true, name, ReleaseNumber(release), name + L" (" + release + L")",
-                            path);
+  SetUpdateConfigurationBox(true, name, ReleaseNumber(release),
+                            NameAndRelease(name, release, EmptyRelease::Bracketed), path);
 }
 
 void TForm6::SetUpdateConfigurationBox(bool visible, const std::wstring& name, int releaseNo,
@@ -361,25 +363,11 @@ void TForm6::ToolButton3Click() {
   ShowRegistryState();
 }
 
-bool TForm6::ReadBase(RBase& base) {
-  const std::wstring file = base.Path + L"1cv7.md";
-  if (!FileExists(file)) {
-    base.HasMd = false;
-    return false;
-  }
-  base.HasMd = true;
-  const CfgInfo info = ReadCfgInfo(file, OpenSharedFile);
-  base.CfgName = info.name;
-  base.Release = info.release;
-  base.ReleaseNo = ReleaseNumber(info.release);
-  return true;
-}
-
 void TForm6::ToolButton1Click() {
   if (reading_) return;
   RBase* base = CurrentBase();
   if (!base || base->Path.empty()) return;
-  if (ReadBase(*base))
+  if (ReadBaseConfiguration(*base, SystemFiles(), OpenSharedFile))
     FillGrid();
   else
     List.Repaint();
@@ -431,24 +419,24 @@ void TForm6::ToolButton2Click() {
     PaintProgress(i, count);
     RBase& base = list_->Base(i);
     if (base.Path.empty()) continue;
-    ReadBase(base);
+    ReadBaseConfiguration(base, SystemFiles(), OpenSharedFile);
   }
   if (!reading_) FillGrid();
 }
 
-void TForm6::ToolButton5Click(int tag) {
+void TForm6::ToolButton5Click(MarkChange change) {
   if (reading_ || list_->Empty()) return;
-  ApplyMarks(*list_, tag);
+  ApplyMarks(*list_, change);
   List.Repaint();
 }
 
-void TForm6::ToolButton9Click(int tag) {
+void TForm6::ToolButton9Click(BaseEdit edit) {
   if (reading_) return;
   RBase* current = CurrentBase();
-  if (tag == 1 && !current) return;
+  if (edit == BaseEdit::Change && !current) return;
   TForm7 dialog(this);
   int skip = -1;
-  if (tag == 1) {
+  if (edit == BaseEdit::Change) {
     skip = list_->IndexOf(current);
     dialog.Edit1.SetText(list_->Title(skip));
   } else {
@@ -459,11 +447,12 @@ void TForm6::ToolButton9Click(int tag) {
   for (;;) {
     if (dialog.ShowModal() != ui::kModalOk) return;
     check = CheckRegistration(*list_, dialog.Edit1.Text(), dialog.Edit2.Text(), skip);
-    if (check.focusTag == 0) break;
-    dialog.SetTag(check.focusTag);
+    if (check.fieldAtFault == RegistrationField::None) break;
+    dialog.FocusOnShow(check.fieldAtFault);
   }
-  const SaveResult result = tag == 1 ? list_->ChangeBase(skip, dialog.Edit1.Text(), check.path)
-                                     : list_->AddBase(dialog.Edit1.Text(), check.path);
+  const SaveResult result = edit == BaseEdit::Change
+                                ? list_->ChangeBase(skip, dialog.Edit1.Text(), check.path)
+                                : list_->AddBase(dialog.Edit1.Text(), check.path);
   if (result != SaveResult::KeyUnavailable) FillGrid();
   ShowRegistryState();
   if (result == SaveResult::WriteFailed)
@@ -486,17 +475,13 @@ void TForm6::ToolButton13Click() {
     Form::ShowError(UnquotableBasePathMessage(base->Path), L"Запуск 1С");
     return;
   }
-  std::wstring executable = ExpandTemplates(kOneCPathTemplate, false, L"");
+  Expander expander(ExpanderMemory(), InstalledExpanderServices());
+  ExpanderOneCProgramServices services(expander, SystemFiles(), [this] {
+    return OpenDialog1.Execute(this) ? std::optional<std::wstring>(OpenDialog1.fileName)
+                                     : std::nullopt;
+  });
+  const std::wstring executable = FindOneCProgram(services, RegisteredProgram::MustExist);
   if (executable.empty()) {
-    for (;;) {
-      if (!OpenDialog1.Execute(this)) break;
-      if (FileExists(OpenDialog1.fileName) && LooksLikeOneCExecutable(OpenDialog1.fileName)) {
-        executable = OpenDialog1.fileName;
-        break;
-      }
-    }
-  }
-  if (executable.empty() || !FileExists(executable)) {
     ShowInformation(L"Не найден исполняемый модуль 1С!", L"Запуск 1С");
     return;
   }
@@ -506,10 +491,7 @@ void TForm6::ToolButton13Click() {
 }
 
 void TForm6::ComboBox1Change() {
-  // The box shows how the mode starts: the Configurator always exclusively, the monitor never.
-  const int index = ComboBox1.ItemIndex();
-  if (index == 1) CheckBox1.SetChecked(true);
-  if (index == 2) CheckBox1.SetChecked(false);
+  CheckBox1.SetChecked(ExclusiveForMode(ComboBox1.ItemIndex(), CheckBox1.Checked()));
   ApplyCommandRule();
 }
 

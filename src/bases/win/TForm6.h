@@ -117,8 +117,10 @@ class TForm6 : public ui::Form, private BaseListAsker {
   void ToolButton1Click();
   void ToolButton2Click();
   void ToolButton3Click();
-  void ToolButton5Click(int tag);
-  void ToolButton9Click(int tag);
+  void ToolButton5Click(MarkChange change);
+  // ToolButton9 registers a base, ToolButton10 changes the current one.
+  enum class BaseEdit { Register, Change };
+  void ToolButton9Click(BaseEdit edit);
   void ToolButton12Click();
   void ToolButton13Click();
   void ComboBox1Change();
@@ -129,8 +131,6 @@ class TForm6 : public ui::Form, private BaseListAsker {
   void ListClick();
   void ListDblClick();
   GridHit HitTest(int x, int y) const;
-  // Reads one base's 1cv7.md into its entry; false when the file is missing.
-  bool ReadBase(RBase& base);
   // The image of the progress bar PB (199 x 15, smooth, range 0 .. count - 1), painted into the
   // status bar's first panel at (2, 4); position -1 paints the last one again.
   void PaintProgress(int position, int count);

@@ -38,14 +38,10 @@ TForm7::TForm7(ui::Form* owner) {
 
 void TForm7::FormShow() {
   // Every showing starts in the title; a reopening after a rejected entry goes to its field.
-  if (Tag() == 2) {
-    Edit2.SetFocus();
-    Edit2.SelectAll();
-  } else {
-    Edit1.SetFocus();
-    Edit1.SelectAll();
-  }
-  SetTag(0);
+  ui::Edit& field = focusOnShow_ == RegistrationField::Path ? Edit2 : Edit1;
+  field.SetFocus();
+  field.SelectAll();
+  focusOnShow_ = RegistrationField::None;
 }
 
 void TForm7::Button1Click() {

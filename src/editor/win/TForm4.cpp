@@ -41,6 +41,14 @@ constexpr int kSmallGap = 4;
 constexpr int kCheckHeight = 17;
 constexpr int kListWidth = 330;
 constexpr int kListButtonWidth = 90;
+constexpr int kShortWidth = 180;  // the mode list, the user and password fields
+constexpr int kMaskListTop = kFirstRow + 10;
+constexpr int kDataListHeight = 150;
+constexpr int kSaveFieldTop = kMaskListTop + kDataListHeight + 16;  // below ListBox1
+
+constexpr int RowTop(int row) {
+  return kFirstRow + row * kRowStep;
+}
 
 // The template button's picture: a percent sign, as the templates are written.
 std::vector<std::uint32_t> PercentPicture() {
@@ -126,52 +134,83 @@ void TForm4::ShowSealedNotes() {
   Label38.SetVisible(model_.Controls().Edit5Sealed);
 }
 
-void TForm4::Browse(ui::SpeedButton& button, int tag, void (TForm4::*handler)(int)) {
-  button.SetTag(tag);
-  button.onClick = [this, handler, tag] { (this->*handler)(tag); };
+// clang-format off
+std::span<const TForm4::FieldRow> TForm4::FieldRows() {
+  using W = WizardControls;
+  using T = TForm4;
+  constexpr ui::EditKind kPlain = ui::EditKind::Plain;
+  constexpr ui::EditKind kPassword = ui::EditKind::Password;
+  constexpr BrowseKind kFolder = BrowseKind::Folder;
+  constexpr BrowseKind kNone = BrowseKind::None;
+  static const FieldRow rows[] = {
+      // page               top            label        caption              edit             field            kind       width        "..."              opens                      "%"
+      {page::kStart1C,      RowTop(1),     &T::Label5,  L"Путь до 1С:",      &T::Edit10,      &W::Edit10,      kPlain,    0,           &T::SpeedButton8,  BrowseKind::Program1C,     &T::SpeedButton9},
+      {page::kStart1C,      RowTop(2),     &T::Label6,  L"Путь до базы:",    &T::RunFileName, &W::RunFileName, kPlain,    0,           &T::btnDirSelect,  kFolder,                   &T::btnWizard},
+      {page::kStart1C,      RowTop(3),     &T::Label7,  L"Пользователь:",    &T::Edit1,       &W::Edit1,       kPlain,    kShortWidth, nullptr,           kNone,                     nullptr},
+      {page::kStart1C,      RowTop(4),     &T::Label8,  L"Пароль:",          &T::Edit2,       &W::Edit2,       kPassword, kShortWidth, nullptr,           kNone,                     nullptr},
+      {page::kSaveData,     kSaveFieldTop, &T::Label14, L"Сохранить в:",     &T::Edit3,       &W::Edit3,       kPlain,    0,           &T::btnFile,       BrowseKind::Archive,       &T::SpeedButton2},
+      {page::kUnloadData,   RowTop(0),     &T::Label16, L"Выгрузить в:",     &T::Edit4,       &W::Edit4,       kPlain,    0,           &T::SpeedButton1,  BrowseKind::Archive,       &T::SpeedButton3},
+      {page::kUnloadData,   RowTop(2),     &T::Label17, L"Пароль ZIP:",      &T::Edit5,       &W::Edit5,       kPassword, kShortWidth, nullptr,           kNone,                     nullptr},
+      {page::kUnloadData,   RowTop(3),     &T::Label18, L"Повтор пароля:",   &T::Edit6,       &W::Edit6,       kPassword, kShortWidth, nullptr,           kNone,                     nullptr},
+      {page::kLoadConfig,   RowTop(0),     &T::Label24, L"Конфигурация:",    &T::Edit7,       &W::Edit7,       kPlain,    0,           &T::SpeedButton4,  BrowseKind::Configuration, &T::SpeedButton5},
+      {page::kMergeConfig,  RowTop(0),     &T::Label26, L"Конфигурация:",    &T::Edit8,       &W::Edit8,       kPlain,    0,           &T::SpeedButton6,  BrowseKind::Configuration, &T::SpeedButton7},
+      {page::kCopyFiles,    RowTop(0),     &T::Label28, L"Откуда:",          &T::Edit11,      &W::Edit11,      kPlain,    0,           &T::SpeedButton10, kFolder,                   &T::SpeedButton11},
+      {page::kCopyFiles,    RowTop(1),     &T::Label29, L"Куда:",            &T::Edit12,      &W::Edit12,      kPlain,    0,           &T::SpeedButton12, kFolder,                   &T::SpeedButton13},
+      {page::kRunProgram,   RowTop(0),     &T::Label32, L"Путь:",            &T::Edit13,      &W::Edit13,      kPlain,    0,           &T::SpeedButton14, BrowseKind::Program,       &T::SpeedButton15},
+      {page::kRunProgram,   RowTop(1),     &T::Label33, L"Параметры:",       &T::Edit15,      &W::Edit15,      kPlain,    0,           nullptr,           kNone,                     &T::SpeedButton18},
+      {page::kReports,      RowTop(0),     &T::Label35, L"Путь до отчетов:", &T::Edit14,      &W::Edit14,      kPlain,    0,           &T::SpeedButton16, kFolder,                   &T::SpeedButton17},
+      {page::kReports,      RowTop(1),     &T::Label36, L"Путь до базы:",    &T::Edit16,      &W::Edit16,      kPlain,    0,           &T::SpeedButton19, kFolder,                   &T::SpeedButton20},
+  };
+  return rows;
+}
+// clang-format on
+
+void TForm4::CreateFieldRows(ui::Panel& page, int pageIndex, TextField last) {
+  const std::span<const FieldRow> rows = FieldRows();
+  while (nextRow_ < rows.size() && rows[nextRow_].page == pageIndex) {
+    const FieldRow& row = rows[nextRow_++];
+    CreateFieldRow(page, row);
+    if (row.field == last) break;
+  }
 }
 
-void TForm4::TemplateButton(ui::SpeedButton& button, int tag) {
-  button.SetImage(&templateImages_, 0);
-  button.SetTag(tag);
-  button.onClick = [this, tag] { btnWizardClick(tag); };
-}
-
-void TForm4::CreateFieldRow(ui::Panel& page, int y, ui::Edit& edit,
-                            std::wstring WizardControls::*field, ui::SpeedButton* browse,
-                            ui::SpeedButton* wizard, ui::EditKind kind, int width) {
+void TForm4::CreateFieldRow(ui::Panel& page, const FieldRow& row) {
+  (this->*row.label).Create(page, {kLeft, row.top + 4, kLabelWidth, 14}, row.caption);
   // The label sits on the row's first line of text; the buttons are flush right, the template
   // button last, so every column lines up from page to page.
   int right = page.ClientWidth() - kLeft;
-  if (wizard) {
-    wizard->Create(page, {right - kSmallButton, y, kSmallButton, kFieldHeight}, {}, false);
+  if (row.templateButton) {
+    ui::SpeedButton& wizard = this->*row.templateButton;
+    wizard.Create(page, {right - kSmallButton, row.top, kSmallButton, kFieldHeight}, {}, false);
+    wizard.SetImage(&templateImages_, 0);
+    wizard.onClick = [this, field = row.field] { btnWizardClick(field); };
     right -= kSmallButton + kSmallGap;
-  } else if (browse) {
+  } else if (row.browse) {
     right -= kSmallButton + kSmallGap;  // keeps the "..." column where the other rows have it
   }
-  if (browse) {
-    browse->Create(page, {right - kSmallButton, y, kSmallButton, kFieldHeight}, L"...", false);
+  if (row.browse) {
+    ui::SpeedButton& browse = this->*row.browse;
+    browse.Create(page, {right - kSmallButton, row.top, kSmallButton, kFieldHeight}, L"...", false);
+    browse.onClick = [this, kind = row.browseKind, field = row.field] { BrowseClick(kind, field); };
     right -= kSmallButton + kSmallGap;
   }
-  int fieldWidth = width > 0 ? width : right - kFieldLeft;
-  edit.Create(page, {kFieldLeft, y, fieldWidth, kFieldHeight}, {}, kind);
-  fields_.push_back({&edit, field});
-  edit.onChange = [this, &edit, field] { model_.Controls().*field = edit.Text(); };
+  ui::Edit& edit = this->*row.edit;
+  const int width = row.width > 0 ? row.width : right - kFieldLeft;
+  edit.Create(page, {kFieldLeft, row.top, width, kFieldHeight}, {}, row.kind);
+  fields_.push_back({&edit, row.field});
+  edit.onChange = [this, &edit, field = row.field] { model_.Controls().*field = edit.Text(); };
 }
 
-void TForm4::CreateMaskButtons(ui::Panel& page, int y, int tag, ui::Button& add, ui::Button& remove,
-                               ui::Button& change) {
+void TForm4::CreateMaskButtons(ui::Panel& page, int y, ui::ListBox& list, MaskListField field,
+                               ui::Button& add, ui::Button& remove, ui::Button& change) {
   int x = kLeft + kListWidth + 8;
   add.Create(page, {x, y, kListButtonWidth, kButtonHeight}, L"Добавить");
   remove.Create(page, {x, y + kButtonHeight + 6, kListButtonWidth, kButtonHeight}, L"Удалить");
   change.Create(page, {x, y + 2 * (kButtonHeight + 6), kListButtonWidth, kButtonHeight},
                 L"Изменить");
-  add.SetTag(tag);
-  remove.SetTag(tag);
-  change.SetTag(tag);
-  add.onClick = [this, tag] { Button1Click(tag); };
-  remove.onClick = [this, tag] { Button2Click(tag); };
-  change.onClick = [this, tag] { Button3Click(tag); };
+  add.onClick = [this, &list, field] { Button1Click(list, field); };
+  remove.onClick = [this, &list, field] { Button2Click(list, field); };
+  change.onClick = [this, &list, field] { Button3Click(list, field); };
 }
 
 void TForm4::CreatePages() {
@@ -183,7 +222,6 @@ void TForm4::CreatePages() {
   auto label = [](ui::Panel& p, ui::Label& l, int y, const wchar_t* text) {
     l.Create(p, {kLeft, y + 4, kLabelWidth, 14}, text);
   };
-  auto rowY = [](int row) { return kFirstRow + row * kRowStep; };
   int checkWidth = 0;
 
   // Page 0: the action's name and type.
@@ -203,75 +241,50 @@ void TForm4::CreatePages() {
   {
     ui::Panel& p = Steps.Page(page::kStart1C);
     Heading(p, Label3, L"Запустить 1С:Предприятие");
-    label(p, Label4, rowY(0), L"Режим запуска:");
-    ComboBox3.Create(p, {kFieldLeft, rowY(0), 180, kFieldHeight}, 3);
+    label(p, Label4, RowTop(0), L"Режим запуска:");
+    ComboBox3.Create(p, {kFieldLeft, RowTop(0), kShortWidth, kFieldHeight}, 3);
     ComboBox3.SetItems(kStartModeItems);
     ComboBox3.onChange = [this] { ComboBox3Change(); };
-    label(p, Label5, rowY(1), L"Путь до 1С:");
-    CreateFieldRow(p, rowY(1), Edit10, &WizardControls::Edit10, &SpeedButton8, &SpeedButton9);
-    Browse(SpeedButton8, 2, &TForm4::SpeedButton8Click);
-    TemplateButton(SpeedButton9, 0);
-    label(p, Label6, rowY(2), L"Путь до базы:");
-    CreateFieldRow(p, rowY(2), RunFileName, &WizardControls::RunFileName, &btnDirSelect,
-                   &btnWizard);
-    Browse(btnDirSelect, 0, &TForm4::btnDirSelectClick);
-    TemplateButton(btnWizard, 1);
-    label(p, Label7, rowY(3), L"Пользователь:");
-    CreateFieldRow(p, rowY(3), Edit1, &WizardControls::Edit1, nullptr, nullptr, ui::EditKind::Plain,
-                   180);
-    label(p, Label8, rowY(4), L"Пароль:");
-    CreateFieldRow(p, rowY(4), Edit2, &WizardControls::Edit2, nullptr, nullptr,
-                   ui::EditKind::Password, 180);
+    CreateFieldRows(p, page::kStart1C);
     Edit2.onChange = [this] {
       model_.Edit2Change(Edit2.Text());
       ShowSealedNotes();
     };
     SealedNote(p, Label37, Edit2);
     // As wide as the password field: the column right of both is the password note's.
-    CheckBox3.Create(p, {kFieldLeft, rowY(5) + 2, 180, kCheckHeight}, L"Монопольно");
+    CheckBox3.Create(p, {kFieldLeft, RowTop(5) + 2, kShortWidth, kCheckHeight}, L"Монопольно");
     CheckBox3.onClick = [this] { model_.Controls().CheckBox3 = CheckBox3.Checked(); };
   }
   // Page 2: the backup choice.
   {
     ui::Panel& p = Steps.Page(page::kBackup);
     Heading(p, Label9, L"Резервное копирование базы данных");
-    CheckBox1.Create(p, {kLeft, rowY(0), checkWidth, kCheckHeight}, L"Сохранить данные");
+    CheckBox1.Create(p, {kLeft, RowTop(0), checkWidth, kCheckHeight}, L"Сохранить данные");
     CheckBox1.onClick = [this] { CheckBox1Click(); };
-    Note(p, Label10, rowY(0) + 19, L"Сохранение в архиве файлов базы данных по маске");
-    CheckBox2.Create(p, {kLeft, rowY(2), checkWidth, kCheckHeight}, L"Выгрузить данные");
+    Note(p, Label10, RowTop(0) + 19, L"Сохранение в архиве файлов базы данных по маске");
+    CheckBox2.Create(p, {kLeft, RowTop(2), checkWidth, kCheckHeight}, L"Выгрузить данные");
     CheckBox2.onClick = [this] { CheckBox2Click(); };
-    Note(p, Label11, rowY(2) + 19, L"Полная выгрузка базы данных");
+    Note(p, Label11, RowTop(2) + 19, L"Полная выгрузка базы данных");
   }
   // Page 3: saving the data files.
   {
     ui::Panel& p = Steps.Page(page::kSaveData);
     Heading(p, Label12, L"Сохранение данных");
     Label13.Create(p, {kLeft, kFirstRow - 6, kListWidth, 14}, L"Сохраняемые данные:");
-    ListBox1.Create(p, {kLeft, kFirstRow + 10, kListWidth, 150});
-    CreateMaskButtons(p, kFirstRow + 10, 0, Button1, Button2, Button3);
-    int y = kFirstRow + 10 + 150 + 16;
-    label(p, Label14, y, L"Сохранить в:");
-    CreateFieldRow(p, y, Edit3, &WizardControls::Edit3, &btnFile, &SpeedButton2);
-    Browse(btnFile, 0, &TForm4::btnFileClick);
-    TemplateButton(SpeedButton2, 2);
+    ListBox1.Create(p, {kLeft, kMaskListTop, kListWidth, kDataListHeight});
+    CreateMaskButtons(p, kMaskListTop, ListBox1, &WizardControls::ListBox1, Button1, Button2,
+                      Button3);
+    CreateFieldRows(p, page::kSaveData);
   }
   // Page 4: unloading the data.
   {
     ui::Panel& p = Steps.Page(page::kUnloadData);
     Heading(p, Label15, L"Выгрузка данных");
-    label(p, Label16, rowY(0), L"Выгрузить в:");
-    CreateFieldRow(p, rowY(0), Edit4, &WizardControls::Edit4, &SpeedButton1, &SpeedButton3);
-    Browse(SpeedButton1, 1, &TForm4::btnFileClick);
-    TemplateButton(SpeedButton3, 3);
-    CheckBox5.Create(p, {kFieldLeft, rowY(1) + 2, checkWidth - kFieldLeft, kCheckHeight},
+    CreateFieldRows(p, page::kUnloadData, &WizardControls::Edit4);
+    CheckBox5.Create(p, {kFieldLeft, RowTop(1) + 2, checkWidth - kFieldLeft, kCheckHeight},
                      L"Выгружать сведения о пользователях");
     CheckBox5.onClick = [this] { model_.Controls().CheckBox5 = CheckBox5.Checked(); };
-    label(p, Label17, rowY(2), L"Пароль ZIP:");
-    CreateFieldRow(p, rowY(2), Edit5, &WizardControls::Edit5, nullptr, nullptr,
-                   ui::EditKind::Password, 180);
-    label(p, Label18, rowY(3), L"Повтор пароля:");
-    CreateFieldRow(p, rowY(3), Edit6, &WizardControls::Edit6, nullptr, nullptr,
-                   ui::EditKind::Password, 180);
+    CreateFieldRows(p, page::kUnloadData);
     Edit5.onChange = [this] {
       model_.Edit5Change(Edit5.Text());
       ShowSealedNotes();
@@ -281,7 +294,7 @@ void TForm4::CreatePages() {
       ShowSealedNotes();
     };
     SealedNote(p, Label38, Edit5);
-    Label19.Create(p, {kFieldLeft, rowY(4), checkWidth - kFieldLeft, 14},
+    Label19.Create(p, {kFieldLeft, RowTop(4), checkWidth - kFieldLeft, 14},
                    L"Пароль указывать не обязательно");
     Label19.SetColor(GetSysColor(COLOR_GRAYTEXT));
   }
@@ -289,36 +302,30 @@ void TForm4::CreatePages() {
   {
     ui::Panel& p = Steps.Page(page::kConfiguration);
     Heading(p, Label20, L"Обновление конфигурации");
-    CheckBox6.Create(p, {kLeft, rowY(0), checkWidth, kCheckHeight},
+    CheckBox6.Create(p, {kLeft, RowTop(0), checkWidth, kCheckHeight},
                      L"Загрузить измененную конфигурацию");
     CheckBox6.onClick = [this] { CheckBox6Click(); };
-    Note(p, Label21, rowY(0) + 19, L"Загрузка изменений из аналогичной конфигурации");
-    CheckBox7.Create(p, {kLeft, rowY(2), checkWidth, kCheckHeight}, L"Объединение конфигураций");
+    Note(p, Label21, RowTop(0) + 19, L"Загрузка изменений из аналогичной конфигурации");
+    CheckBox7.Create(p, {kLeft, RowTop(2), checkWidth, kCheckHeight}, L"Объединение конфигураций");
     CheckBox7.onClick = [this] { CheckBox7Click(); };
-    Note(p, Label22, rowY(2) + 19, L"Детальное сравнение конфигураций и объединение");
+    Note(p, Label22, RowTop(2) + 19, L"Детальное сравнение конфигураций и объединение");
   }
   // Page 6: loading a changed configuration.
   {
     ui::Panel& p = Steps.Page(page::kLoadConfig);
     Heading(p, Label23, L"Загрузка измененной конфигурации");
-    label(p, Label24, rowY(0), L"Конфигурация:");
-    CreateFieldRow(p, rowY(0), Edit7, &WizardControls::Edit7, &SpeedButton4, &SpeedButton5);
-    Browse(SpeedButton4, 0, &TForm4::SpeedButton4Click);
-    TemplateButton(SpeedButton5, 4);
+    CreateFieldRows(p, page::kLoadConfig);
   }
   // Page 7: merging configurations.
   {
     ui::Panel& p = Steps.Page(page::kMergeConfig);
     Heading(p, Label25, L"Объединение конфигураций");
-    label(p, Label26, rowY(0), L"Конфигурация:");
-    CreateFieldRow(p, rowY(0), Edit8, &WizardControls::Edit8, &SpeedButton6, &SpeedButton7);
-    Browse(SpeedButton6, 1, &TForm4::SpeedButton4Click);
-    TemplateButton(SpeedButton7, 5);
+    CreateFieldRows(p, page::kMergeConfig);
     int half = (checkWidth - 8) / 2;
-    RadioGroup1.Create(p, {kLeft, rowY(1) + 6, half, 66}, L"Приоритет конфигурации",
+    RadioGroup1.Create(p, {kLeft, RowTop(1) + 6, half, 66}, L"Приоритет конфигурации",
                        kPriorityItems);
     RadioGroup1.onClick = [this] { model_.Controls().RadioGroup1 = RadioGroup1.ItemIndex(); };
-    RadioGroup2.Create(p, {kLeft + half + 8, rowY(1) + 6, half, 66}, L"Метод объединения",
+    RadioGroup2.Create(p, {kLeft + half + 8, RowTop(1) + 6, half, 66}, L"Метод объединения",
                        kMergeMethodItems);
     RadioGroup2.onClick = [this] { model_.Controls().RadioGroup2 = RadioGroup2.ItemIndex(); };
   }
@@ -326,32 +333,19 @@ void TForm4::CreatePages() {
   {
     ui::Panel& p = Steps.Page(page::kCopyFiles);
     Heading(p, Label27, L"Копирование файлов");
-    label(p, Label28, rowY(0), L"Откуда:");
-    CreateFieldRow(p, rowY(0), Edit11, &WizardControls::Edit11, &SpeedButton10, &SpeedButton11);
-    Browse(SpeedButton10, 1, &TForm4::btnDirSelectClick);
-    TemplateButton(SpeedButton11, 6);
-    label(p, Label29, rowY(1), L"Куда:");
-    CreateFieldRow(p, rowY(1), Edit12, &WizardControls::Edit12, &SpeedButton12, &SpeedButton13);
-    Browse(SpeedButton12, 2, &TForm4::btnDirSelectClick);
-    TemplateButton(SpeedButton13, 7);
-    int y = rowY(2) + 6;
+    CreateFieldRows(p, page::kCopyFiles);
+    int y = RowTop(2) + 6;
     Label30.Create(p, {kLeft, y, kListWidth, 14}, L"Список файлов для копирования:");
     int listHeight = p.ClientHeight() - (y + 16) - 10;
     ListBox2.Create(p, {kLeft, y + 16, kListWidth, listHeight});
-    CreateMaskButtons(p, y + 16, 1, Button4, Button5, Button6);
+    CreateMaskButtons(p, y + 16, ListBox2, &WizardControls::ListBox2, Button4, Button5, Button6);
   }
   // Page 9: starting a program.
   {
     ui::Panel& p = Steps.Page(page::kRunProgram);
     Heading(p, Label31, L"Запуск внешнего приложения");
-    label(p, Label32, rowY(0), L"Путь:");
-    CreateFieldRow(p, rowY(0), Edit13, &WizardControls::Edit13, &SpeedButton14, &SpeedButton15);
-    Browse(SpeedButton14, 1, &TForm4::SpeedButton14Click);
-    TemplateButton(SpeedButton15, 8);
-    label(p, Label33, rowY(1), L"Параметры:");
-    CreateFieldRow(p, rowY(1), Edit15, &WizardControls::Edit15, nullptr, &SpeedButton18);
-    TemplateButton(SpeedButton18, 10);
-    CheckBox4.Create(p, {kFieldLeft, rowY(2) + 2, checkWidth - kFieldLeft, kCheckHeight},
+    CreateFieldRows(p, page::kRunProgram);
+    CheckBox4.Create(p, {kFieldLeft, RowTop(2) + 2, checkWidth - kFieldLeft, kCheckHeight},
                      L"Дождаться окончания выполнения приложения");
     CheckBox4.onClick = [this] { model_.Controls().CheckBox4 = CheckBox4.Checked(); };
   }
@@ -359,21 +353,14 @@ void TForm4::CreatePages() {
   {
     ui::Panel& p = Steps.Page(page::kReports);
     Heading(p, Label34, L"Обновление отчетов");
-    label(p, Label35, rowY(0), L"Путь до отчетов:");
-    CreateFieldRow(p, rowY(0), Edit14, &WizardControls::Edit14, &SpeedButton16, &SpeedButton17);
-    Browse(SpeedButton16, 3, &TForm4::btnDirSelectClick);
-    TemplateButton(SpeedButton17, 9);
-    label(p, Label36, rowY(1), L"Путь до базы:");
-    CreateFieldRow(p, rowY(1), Edit16, &WizardControls::Edit16, &SpeedButton19, &SpeedButton20);
-    Browse(SpeedButton19, 4, &TForm4::btnDirSelectClick);
-    TemplateButton(SpeedButton20, 11);
+    CreateFieldRows(p, page::kReports);
   }
 }
 
 void TForm4::LoadControls() {
   const WizardControls& c = model_.Controls();
   SetCaption(c.Caption);
-  for (const TextField& f : fields_) f.edit->SetText(c.*(f.field));
+  for (const BoundField& f : fields_) f.edit->SetText(c.*(f.field));
   ActionList.SetItemIndex(c.ActionList);
   ComboBox3.SetItemIndex(c.ComboBox3);
   CheckBox3.SetChecked(c.CheckBox3);
@@ -391,14 +378,14 @@ void TForm4::LoadControls() {
   ShowSealedNotes();
 }
 
-ui::Edit* TForm4::EditOf(const std::wstring* field) {
-  for (const TextField& f : fields_)
-    if (&(model_.Controls().*(f.field)) == field) return f.edit;
+ui::Edit* TForm4::EditOf(TextField field) {
+  for (const BoundField& f : fields_)
+    if (f.field == field) return f.edit;
   return nullptr;
 }
 
-void TForm4::LoadField(const std::wstring* field) {
-  if (ui::Edit* edit = EditOf(field)) edit->SetText(*field);
+void TForm4::LoadField(TextField field) {
+  if (ui::Edit* edit = EditOf(field)) edit->SetText(model_.Controls().*field);
 }
 
 void TForm4::ShowStep() {
@@ -467,46 +454,47 @@ void TForm4::CheckBox7Click() {
   UpdateNextCaption();
 }
 
-void TForm4::Button1Click(int tag) {
+void TForm4::Button1Click(ui::ListBox& list, MaskListField field) {
   std::wstring answer =
       ui::InputBox(this, kMaskPromptCaption, kMaskPromptLabel, kMaskPromptDefault);
-  ui::ListBox& list = MaskListBox(tag);
   int selected = list.Selected();
-  if (model_.Button1Click(tag, answer)) {
-    list.SetItems(model_.MaskList(tag));
+  if (model_.Button1Click(field, answer)) {
+    list.SetItems(model_.MaskList(field));
     list.SetSelected(selected);
   }
 }
 
-void TForm4::Button2Click(int tag) {
-  ui::ListBox& list = MaskListBox(tag);
-  if (model_.Button2Click(tag, list.Selected())) list.SetItems(model_.MaskList(tag));
+void TForm4::Button2Click(ui::ListBox& list, MaskListField field) {
+  if (model_.Button2Click(field, list.Selected())) list.SetItems(model_.MaskList(field));
 }
 
-void TForm4::Button3Click(int tag) {
-  ui::ListBox& list = MaskListBox(tag);
+void TForm4::Button3Click(ui::ListBox& list, MaskListField field) {
   int selected = list.Selected();
   if (selected < 0) return;
-  std::wstring answer =
-      ui::InputBox(this, kMaskPromptCaption, kMaskPromptLabel, model_.ChangePrompt(tag, selected));
-  if (model_.Button3Click(tag, selected, answer))
-    list.SetItemText(selected, model_.MaskList(tag)[static_cast<std::size_t>(selected)]);
+  std::wstring answer = ui::InputBox(this, kMaskPromptCaption, kMaskPromptLabel,
+                                     model_.ChangePrompt(field, selected));
+  if (model_.Button3Click(field, selected, answer))
+    list.SetItemText(selected, model_.MaskList(field)[static_cast<std::size_t>(selected)]);
 }
 
-void TForm4::btnDirSelectClick(int tag) {
-  std::wstring* field = FolderButtonField(model_.Controls(), tag);
-  if (!field) return;
+void TForm4::BrowseClick(BrowseKind kind, TextField field) {
+  if (kind == BrowseKind::Folder)
+    btnDirSelectClick(field);
+  else if (kind != BrowseKind::None)
+    ChooseFile(kind, field);
+}
+
+void TForm4::btnDirSelectClick(TextField field) {
+  std::wstring& text = model_.Controls().*field;
   ui::FolderDialog dialog;
   dialog.title = kFolderDialogTitle;
-  dialog.folder = FolderDialogStart(*field);
+  dialog.folder = FolderDialogStart(text);
   if (!dialog.Execute(this)) return;
-  *field = FolderChoiceText(dialog.folder);
+  text = FolderChoiceText(dialog.folder);
   LoadField(field);
 }
 
-void TForm4::ChooseFile(FileDialogKind kind, int tag) {
-  std::wstring* field = FileButtonField(model_.Controls(), kind, tag);
-  if (!field) return;
+void TForm4::ChooseFile(BrowseKind kind, TextField field) {
   FileDialogSettings settings = FileDialogFor(kind);
   // The dialog keeps its last file name for the next button; the filter index belongs to the
   // filter list it was chosen in.
@@ -515,35 +503,22 @@ void TForm4::ChooseFile(FileDialogKind kind, int tag) {
   OpenDialog1.filter = settings.filter;
   OpenDialog1.title = settings.title;
   if (!OpenDialog1.Execute(this)) return;
-  *field = OpenDialog1.fileName;
+  model_.Controls().*field = OpenDialog1.fileName;
   LoadField(field);
 }
 
-void TForm4::SpeedButton8Click(int tag) {
-  ChooseFile(FileDialogKind::Program1C, tag);
-}
-void TForm4::SpeedButton4Click(int tag) {
-  ChooseFile(FileDialogKind::Configuration, tag);
-}
-void TForm4::SpeedButton14Click(int tag) {
-  ChooseFile(FileDialogKind::Program, tag);
-}
-void TForm4::btnFileClick(int tag) {
-  ChooseFile(FileDialogKind::Archive, tag);
-}
-
-void TForm4::btnWizardClick(int tag) {
-  std::wstring* field = TemplateButtonField(model_.Controls(), tag);
+void TForm4::btnWizardClick(TextField field) {
   ui::Edit* edit = EditOf(field);
-  if (!field || !edit) return;
+  if (!edit) return;
+  std::wstring& text = model_.Controls().*field;
   // The selection survives the picker: the template buttons never take the focus.
   int start = edit->SelStart();
   int length = edit->SelLength();
-  std::optional<std::wstring> text = PickTemplate(this);
-  if (!text) return;
-  std::size_t caret = InsertAtCaret(*field, static_cast<std::size_t>(start),
-                                    static_cast<std::size_t>(length), *text);
-  edit->SetText(*field);
+  std::optional<std::wstring> picked = PickTemplate(this);
+  if (!picked) return;
+  std::size_t caret = InsertAtCaret(text, static_cast<std::size_t>(start),
+                                    static_cast<std::size_t>(length), *picked);
+  edit->SetText(text);
   edit->SetFocus();
   edit->SetSelection(static_cast<int>(caret));
 }

@@ -7,6 +7,7 @@
 //   TForm4 form(&mainForm, wizard);
 //   if (form.ShowModal() == ui::kModalOk) WizardToParams(wizard.Controls(), params);
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,32 +32,47 @@ class TForm4 : public ui::Form {
   TForm4(ui::Form* owner, WizardModel& model);
 
  private:
+  // One row "label: [field] [...] [%]" of a page, in the table the pages are built from. The
+  // row's buttons act on its own field: "..." opens the dialog of `browseKind`, "%" inserts a
+  // picked template at the field's caret.
+  struct FieldRow {
+    int page;
+    int top;
+    ui::Label TForm4::*label;
+    const wchar_t* caption;
+    ui::Edit TForm4::*edit;
+    TextField field;
+    ui::EditKind kind;
+    int width;                        // 0: up to the buttons' column
+    ui::SpeedButton TForm4::*browse;  // null: no "..."
+    BrowseKind browseKind;
+    ui::SpeedButton TForm4::*templateButton;  // null: no "%"
+  };
+  static std::span<const FieldRow> FieldRows();
+
   // A text field bound to the model's field of the same name.
-  struct TextField {
+  struct BoundField {
     ui::Edit* edit;
-    std::wstring WizardControls::*field;
+    TextField field;
   };
 
   void CreatePages();
-  // A row "label: [field] [...] [%]"; a button is left out when its pointer is null.
-  void CreateFieldRow(ui::Panel& page, int y, ui::Edit& edit, std::wstring WizardControls::*field,
-                      ui::SpeedButton* browse, ui::SpeedButton* wizard,
-                      ui::EditKind kind = ui::EditKind::Plain, int width = 0);
-  void CreateMaskButtons(ui::Panel& page, int y, int tag, ui::Button& add, ui::Button& remove,
-                         ui::Button& change);
+  // The rows of `page` in the table not made yet, up to and including the row of `last` when it
+  // is given.
+  void CreateFieldRows(ui::Panel& page, int pageIndex, TextField last = nullptr);
+  void CreateFieldRow(ui::Panel& page, const FieldRow& row);
+  void CreateMaskButtons(ui::Panel& page, int y, ui::ListBox& list, MaskListField field,
+                         ui::Button& add, ui::Button& remove, ui::Button& change);
   void Heading(ui::Panel& page, ui::Label& label, const wchar_t* text);
   void Note(ui::Panel& page, ui::Label& label, int y, const wchar_t* text);
   // The note right of a password field that shows while the stored password does not open here.
   void SealedNote(ui::Panel& page, ui::Label& label, const ui::Edit& field);
   void ShowSealedNotes();
-  void Browse(ui::SpeedButton& button, int tag, void (TForm4::*handler)(int));
-  void TemplateButton(ui::SpeedButton& button, int tag);
 
   // Shows the model's contents in the controls.
   void LoadControls();
-  void LoadField(const std::wstring* field);
-  ui::Edit* EditOf(const std::wstring* field);
-  ui::ListBox& MaskListBox(int tag) { return tag == 1 ? ListBox2 : ListBox1; }
+  void LoadField(TextField field);
+  ui::Edit* EditOf(TextField field);
 
   void ShowStep();
   void UpdateNextCaption();
@@ -68,19 +84,17 @@ class TForm4 : public ui::Form {
   void CheckBox2Click();
   void CheckBox6Click();
   void CheckBox7Click();
-  void Button1Click(int tag);
-  void Button2Click(int tag);
-  void Button3Click(int tag);
-  void btnDirSelectClick(int tag);
-  void SpeedButton8Click(int tag);
-  void SpeedButton4Click(int tag);
-  void SpeedButton14Click(int tag);
-  void btnFileClick(int tag);
-  void btnWizardClick(int tag);
-  void ChooseFile(FileDialogKind kind, int tag);
+  void Button1Click(ui::ListBox& list, MaskListField field);
+  void Button2Click(ui::ListBox& list, MaskListField field);
+  void Button3Click(ui::ListBox& list, MaskListField field);
+  void BrowseClick(BrowseKind kind, TextField field);
+  void btnDirSelectClick(TextField field);
+  void ChooseFile(BrowseKind kind, TextField field);
+  void btnWizardClick(TextField field);
 
   WizardModel& model_;
-  std::vector<TextField> fields_;
+  std::vector<BoundField> fields_;
+  std::size_t nextRow_ = 0;  // the first row of FieldRows() not made yet
   ui::ImageList templateImages_;
   ui::FileDialog OpenDialog1;
   std::wstring lastFilter_;
