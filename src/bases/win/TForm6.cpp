@@ -505,6 +505,11 @@ void TForm6::ToolButton13Click() {
                false);
 }
 
+std::optional<std::wstring> TForm6::ChooseOneCProgram(ui::Form* owner) {
+  if (!OpenDialog1.Execute(owner ? owner : this)) return std::nullopt;
+  return OpenDialog1.fileName;
+}
+
 void TForm6::ComboBox1Change() {
   // The box shows how the mode starts: the Configurator always exclusively, the monitor never.
   const int index = ComboBox1.ItemIndex();
