@@ -168,8 +168,8 @@ class RunnerTest : public ::testing::Test {
     EXPECT_NE(program, "<none>") << "reportfix.exe is built beside the tests";
     WriteBytes(application + L"отчет.exe",
                program + reportfix::PackFiles({{L"запущена.txt", "yes"}}));
-    return ActionParams(
-        {L"ТипДействия=2", L"ПутьДоПриложения=" + application + L"отчет.exe", L"ОжидатьОкончания=1"});
+    return ActionParams({L"ТипДействия=2", L"ПутьДоПриложения=" + application + L"отчет.exe",
+                         L"ОжидатьОкончания=1"});
   }
 
   std::wstring root, source, application;

@@ -47,8 +47,7 @@ class TForm8 : public ui::Form, public RunLog, private RunModelObserver {
   TForm8(ui::Form* owner, const ui::ImageList& images, Run run);
   // The job list's every action through `runAction`, writing into the window. The job list refers
   // to actions the caller keeps alive until the window is gone.
-  TForm8(ui::Form* owner, const ui::ImageList& images, const JobList& jobs,
-         ActionRunner runAction);
+  TForm8(ui::Form* owner, const ui::ImageList& images, const JobList& jobs, ActionRunner runAction);
   ~TForm8() override;
 
   // RunLog, for the steps.
