@@ -146,15 +146,13 @@ void TForm8::FormShow() {
 }
 
 void TForm8::FormActivate() {
-  // One run per window, also when the run failed before its loop began.
-  if (runStarted_ || model_.Control().State() != RunState::Idle || model_.RunInProgress()) return;
-  runStarted_ = true;
+  if (model_.Control().State() != RunState::Idle || model_.RunInProgress()) return;
   Button1.SetFocus();
   try {
     if (run_) run_(model_, *this);
   } catch (...) {
-    // An error no step caught: the run is aborted. The log ends as after a fatal failure and the
-    // report of unhandled errors tells what failed.
+    // An error no step caught: the run is aborted (also one before the run's loop began). The
+    // log ends as after a fatal failure and the report of unhandled errors tells what failed.
     model_.Control().SetState(RunState::Aborted);
     model_.AddStepLine(0, kRunAbortedByErrorsLine, run_images::kAborted);
     ui::Application::HandleException();

@@ -125,7 +125,6 @@ class TForm8 : public ui::Form, public RunLog, private RunModelObserver {
   ui::FontHandle lineFonts_[3];  // action, step, sub-step
   std::wstring shownCaption_;
   bool questionOpen_ = false;
-  bool runStarted_ = false;
   bool ownerHidden_ = false;
   // A WM_QUIT the steps' loop took from the queue: posted again once the run is over.
   bool quitTaken_ = false;
