@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "bases/BaseSelection.h"
 #include "bases/CfgReader.h"
 
 namespace vedaris {
@@ -68,54 +69,8 @@ class FileDialogs {
                                                  const std::wstring& initialFile) = 0;
 };
 
-// One registered information base as the expander needs it.
-struct RegisteredBase {
-  std::wstring path;   // the base's directory, exactly as registered
-  std::wstring title;  // the name under which 1C:Enterprise lists the base
-};
-
-class RegisteredBases {
- public:
-  virtual ~RegisteredBases() = default;
-  // The registered bases in list order (the order of the program's base list).
-  virtual std::vector<RegisteredBase> Bases() = 0;
-};
-
-// The update configuration box of the selection window (" [ Конфигурация обновления ] ").
-struct UpdateConfigurationBox {
-  bool visible = false;
-  std::wstring cfgName;    // UpdateCfgName
-  int releaseNo = 0;       // UpdateReleaseNo
-  std::wstring nameLabel;  // lName: the name, " (", the release and ")"
-  std::wstring pathLabel;  // lPath: the configuration file
-  bool operator==(const UpdateConfigurationBox&) const = default;
-};
-
-// The information base selection window as the base templates drive it. Rows are the grid's rows:
-// row 0 is the title row; a row below it either holds a base or is a heading or the empty row.
-// The window keeps whatever is set until it is set again, and every showing refreshes its list and
-// grid while keeping the current base, so rows are read again after ShowModal.
-class BaseSelectionWindow {
- public:
-  virtual ~BaseSelectionWindow() = default;
-  virtual void SetCaption(const std::wstring& caption) = 0;
-  virtual void SetMultiChoice(bool multiChoice) = 0;
-  virtual void ShowChooseButton() = 0;  // Button1 "Выбрать" visible
-  virtual void SetCancelCaption(const std::wstring& caption) = 0;  // Button2
-  virtual void EnableMarkButtons(bool enabled) = 0;  // ToolButton5, ToolButton6, ToolButton7
-  virtual void SetUpdateConfiguration(const UpdateConfigurationBox& box) = 0;
-
-  virtual int RowCount() = 0;  // title row included
-  // The path of the base that the row holds, or nullopt for the title, a heading or the empty row.
-  virtual std::optional<std::wstring> RowBasePath(int row) = 0;
-  virtual bool RowMarked(int row) = 0;
-  virtual void SetRowMarked(int row, bool marked) = 0;
-  virtual int CurrentRow() = 0;
-  virtual void SetCurrentRow(int row) = 0;
-
-  // Shows the window modally; true when it closed with OK.
-  virtual bool ShowModal() = 0;
-};
+// The registered bases (RegisteredBases) and the selection window as the base templates drive it
+// (BaseSelectionWindow) are the selection service's, in bases/BaseSelection.h.
 
 // The configuration name and release of a configuration file (ReadCfgInfo of bases/CfgReader.h):
 // both empty when the file is missing or empty; a file that exists but cannot be read raises the

@@ -168,7 +168,7 @@ class ExecutionWindowTest : public ::testing::Test {
       for (std::size_t i = 0; i < params_.size(); ++i)
         jobs.entries.push_back({L"Действие " + std::to_wstring(i + 1), &params_[i]});
     }
-    form_ = std::make_unique<TForm8>(main_, images_, jobs,
+    form_ = std::make_unique<TForm8>(&main_, images_, jobs,
                                      [this](const ActionParams& action, RunLog& log) {
                                        actions_[&action - params_.data()](log);
                                      });

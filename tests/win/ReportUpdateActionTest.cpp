@@ -13,12 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "bases/win/WindowBaseSelection.h"
 #include "core/CommaList.h"
 #include "core/Cp1251.h"
 #include "execution/RunModel.h"
 #include "execution/win/MessagePump.h"
 #include "execution/win/TForm10.h"
 #include "execution/win/WinFileSystem.h"
+#include "platform/FakeDataProtection.h"
 #include "tools/reportfix/ReportPack.h"
 #include "ui/Ui.h"
 
@@ -158,7 +160,7 @@ class ReportUpdateAction : public ::testing::Test {
   void Run(const std::wstring& bases) {
     ActionParams action(
         {L"ТипДействия=3", L"ПутьДоОбновлений=" + update, L"ПутьДоКонфигурации=" + bases});
-    ReportUpdateServices services = ProgramReportUpdateServices(model, user);
+    ReportUpdateServices services = ProgramReportUpdateServices(model, user, context);
     services.expand = [](std::wstring_view text, bool, std::wstring_view) {
       return std::wstring(text);
     };
@@ -189,6 +191,10 @@ class ReportUpdateAction : public ::testing::Test {
   RunControl control;
   WinMessagePump pump;
   RunModel model{control, pump};
+  // The titles come from `titles`, the passwords are not used.
+  WindowBaseSelection noWindow{[] { return nullptr; }};
+  FakeDataProtection protection;
+  RunContext context{noWindow, protection, fs};
 };
 
 const Lines kBeforeInstalling = {

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "bases/win/TForm6.h"
+#include "bases/win/WindowBaseSelection.h"
 #include "platform/MemoryRegistry.h"
-#include "templates/win/ProgramServices.h"
 #include "ui/Ui.h"
 
 namespace vedaris {
@@ -70,7 +70,9 @@ TEST_F(SelectionWindowStartTest, TheFirstUseOfTheListReadsTheBases) {
          EXPECT_EQ(form.BaseTitle(std::wstring(kRoot) + L"Филиал\\"), L"Филиал");
        }},
       {"the templates' list of bases",
-       [](TForm6&) { EXPECT_EQ(Form6Selection().Bases().size(), 3u); }},
+       [](TForm6& form) {
+         EXPECT_EQ(WindowBaseSelection([&form] { return &form; }).Bases().size(), 3u);
+       }},
       {"a command",
        [](TForm6& form) {
          form.ExecuteCommand(TForm6::kCmdMarkAll);

@@ -7,8 +7,7 @@
 #include "bases/win/TForm6.h"
 #include "editor/ParamsMapping.h"
 #include "editor/win/TForm4.h"
-#include "execution/win/RunAction.h"
-#include "execution/win/TForm8.h"
+#include "execution/win/Runner.h"
 #include "platform/win/DataProtection.h"
 #include "platform/win/FileStream.h"
 #include "platform/win/Files.h"
@@ -483,9 +482,8 @@ void TForm1::ActionChangeExecute() {
 }
 
 void TForm1::RunJobs(const JobList& jobs) {
-  if (!HasJobs(jobs)) return;
-  TForm8 form8(*this, ImageList1, jobs, RunAction);
-  form8.ShowModal();  // hides this window while it is shown
+  if (!HasJobs(jobs) || !runner_) return;
+  runner_->Run(RunRequest{jobs, RunMode::Attended}, this);  // hides this window meanwhile
 }
 
 void TForm1::ActionRunExecute() {

@@ -27,6 +27,7 @@
 
 namespace vedaris {
 
+class Runner;
 class TForm6;
 class WizardModel;
 
@@ -47,6 +48,8 @@ class TForm1 : public ui::Form {
   // wait for it. `make` runs once and returns the window, or null when it could not be made.
   void SetForm6Maker(std::function<TForm6*()> make);
   void SetForm6(TForm6* form6) { form6_ = form6; }
+  // The runner of the three run commands; without one they open nothing.
+  void SetRunner(Runner* runner) { runner_ = runner; }
 
   // Shared with the execution window, which draws its step lines with these pictures.
   const ui::ImageList& Images() const { return ImageList1; }
@@ -105,6 +108,7 @@ class TForm1 : public ui::Form {
   ActionListModel model_;
   TForm6* form6_ = nullptr;
   std::function<TForm6*()> makeForm6_;
+  Runner* runner_ = nullptr;
   ui::Timer form6Timer_;
 
   ui::ImageList ImageList1;

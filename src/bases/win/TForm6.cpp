@@ -490,6 +490,11 @@ void TForm6::ToolButton13Click() {
                false);
 }
 
+std::optional<std::wstring> TForm6::ChooseOneCProgram(ui::Form* owner) {
+  if (!OpenDialog1.Execute(owner ? owner : this)) return std::nullopt;
+  return OpenDialog1.fileName;
+}
+
 void TForm6::ComboBox1Change() {
   CheckBox1.SetChecked(ExclusiveForMode(ComboBox1.ItemIndex(), CheckBox1.Checked()));
   ApplyCommandRule();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,16 +24,18 @@ namespace vedaris {
 
 class Registry;
 
-// The information base selection window. One instance, Form6, lives from program start (the
-// main window makes it once it is painted, or at its first command) to exit; its creation makes the
-// program's base list (ProgramBaseList) and its destruction clears it. The registered bases are
+// The information base selection window. One instance, Form6, lives from its first use to exit:
+// the selection service (WindowBaseSelection) makes it when a template, a run or the main window
+// first needs it; the main window asks for it once it is painted, or at its first command. Its
+// creation makes the program's base list (ProgramBaseList) and its destruction clears it. Other
+// code reaches it through the service (bases/BaseSelection.h), never through Form6. The bases are
 // read into the list at its first use, or else as soon as the windows on screen are painted: the
 // program's start does not wait for them. Callers set it up for one of three modes, may choose the
 // current base or the marks, show it modally and read the result:
 //
-//   Form6->SetMode(SelectMode::SeveralBases, caption);
-//   Form6->ClearUpdateConfiguration();
-//   if (Form6->ShowModal() == ui::kModalOk) for (RBase* base : Form6->MarkedBases()) ...
+//   form.SetMode(SelectMode::SeveralBases, caption);
+//   form.ClearUpdateConfiguration();
+//   if (form.ShowModal() == ui::kModalOk) for (RBase* base : form.MarkedBases()) ...
 //
 // Every showing refreshes the list from the registry and rebuilds the grid, keeping the current
 // base.
@@ -102,8 +105,11 @@ class TForm6 : public ui::Form, private BaseListAsker {
     return List;
   }
 
-  // The file dialog for the 1C:Enterprise executable, shared with the action steps.
-  ui::FileDialog OpenDialog1;
+  // The file dialog for the 1C:Enterprise executable, which the runs share with this window's
+  // start of 1C:Enterprise: it keeps its folder and file between uses. Owned by `owner`, or else
+  // by this window, which while hidden gives it to the window in front. The chosen file, or
+  // nullopt when cancelled.
+  std::optional<std::wstring> ChooseOneCProgram(ui::Form* owner = nullptr);
 
  private:
   bool AskYesNo(const std::wstring& caption, const std::wstring& text) override;
@@ -144,6 +150,8 @@ class TForm6 : public ui::Form, private BaseListAsker {
   int progressPosition_ = 0;
   int progressCount_ = 0;
   FontHandle boldFont_;
+
+  ui::FileDialog OpenDialog1;
 
   ui::ImageList ImageList1;
   ui::Command ToolButton1;

@@ -1,9 +1,8 @@
 #include "execution/win/ReportUpdateAction.h"
 
-#include "bases/win/TForm6.h"
+#include "bases/BaseSelection.h"
 #include "execution/win/ReportFiles.h"
 #include "execution/win/TForm10.h"
-#include "execution/win/WinFileSystem.h"
 #include "platform/win/ProcessLauncher.h"
 #include "templates/Expander.h"
 
@@ -29,14 +28,16 @@ NewerReleaseAnswer ReportUpdateDialogs::AskNewerRelease(const std::wstring& name
   return NewerReleaseAnswer::Cancel;
 }
 
-ReportUpdateServices ProgramReportUpdateServices(RunLog& log, ReportUpdateUser& user) {
+ReportUpdateServices ProgramReportUpdateServices(RunLog& log, ReportUpdateUser& user,
+                                                 const RunContext& context) {
   static WinReportFiles files;
   ReportUpdateServices services;
   services.files = &files;
-  services.fs = &TheFileSystem();
+  services.fs = &context.files;
   services.user = &user;
-  services.expand = [](std::wstring_view text, bool interactive, std::wstring_view caption) {
-    return ExpandTemplates(text, interactive, caption);
+  services.expand = [&context](std::wstring_view text, bool interactive,
+                               std::wstring_view caption) {
+    return context.ExpandTemplates(text, interactive, caption);
   };
   services.expandOne = [](std::wstring_view token) { return ExpandTemplate(token, false, L""); };
   services.runHidden = [&log](const std::wstring& program) {
@@ -45,15 +46,15 @@ ReportUpdateServices ProgramReportUpdateServices(RunLog& log, ReportUpdateUser& 
       return true;  // the program is waited for to its end, abort or not
     });
   };
-  services.baseTitle = [](const std::wstring& basePath) {
-    return Form6 ? Form6->BaseTitle(basePath) : std::wstring();
+  services.baseTitle = [&context](const std::wstring& basePath) {
+    return context.selection.BaseTitle(basePath);
   };
   return services;
 }
 
-void RunReportUpdate(const ActionParams& action, RunLog& log, ui::Form* owner) {
-  ReportUpdateDialogs dialogs(owner);
-  RunReportUpdateAction(action, log, ProgramReportUpdateServices(log, dialogs));
+void RunReportUpdate(const ActionParams& action, RunLog& log, const RunContext& context) {
+  ReportUpdateDialogs dialogs(context.dialogOwner);
+  RunReportUpdateAction(action, log, ProgramReportUpdateServices(log, dialogs, context));
 }
 
 }  // namespace vedaris

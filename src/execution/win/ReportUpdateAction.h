@@ -2,18 +2,20 @@
 
 // The regulated report update action (ТипДействия 3) in the program.
 //
-// The dispatcher calls it from the execution window, which owns the report selection dialog and
-// the newer-release question and is the action's log:
+// The dispatcher calls it with the run's context, whose dialog owner (the execution window) owns
+// the report selection dialog and the newer-release question:
 //
-//   case 3: RunReportUpdate(action, log, this); break;   // `this`: the TForm8 running the job
+//   case 3: RunReportUpdate(action, log, context); break;
 //
 // The steps themselves are RunReportUpdateAction (execution/ReportUpdate.h); this unit gives them
-// the program's services: the Windows files, the process-wide template expander, the base titles
-// of the selection window, and the report programs started hidden and waited for.
+// the program's services: the run's files, the process-wide template expander as the run allows
+// it, the base titles of the run's selection service, and the report programs started hidden and
+// waited for.
 
 #include "core/ActionParams.h"
 #include "execution/ReportUpdate.h"
 #include "execution/RunLog.h"
+#include "execution/win/RunContext.h"
 #include "ui/Form.h"
 
 namespace vedaris {
@@ -29,11 +31,12 @@ class ReportUpdateDialogs : public ReportUpdateUser {
   ui::Form* owner_;
 };
 
-// The program's services for the steps, with `user` for the dialog and the question. The report
-// programs run hidden with their own folder as working folder; while one runs, the log's windows
-// keep being served (painted), and an abort is noticed once it has ended.
-ReportUpdateServices ProgramReportUpdateServices(RunLog& log, ReportUpdateUser& user);
+// The program's services for the steps of a run in `context`, with `user` for the dialog and the
+// question. The report programs run hidden with their own folder as working folder; while one
+// runs, the log's windows keep being served (painted), and an abort is noticed once it has ended.
+ReportUpdateServices ProgramReportUpdateServices(RunLog& log, ReportUpdateUser& user,
+                                                 const RunContext& context);
 
-void RunReportUpdate(const ActionParams& action, RunLog& log, ui::Form* owner);
+void RunReportUpdate(const ActionParams& action, RunLog& log, const RunContext& context);
 
 }  // namespace vedaris

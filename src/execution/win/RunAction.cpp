@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "bases/win/TForm6.h"
+#include "bases/BaseSelection.h"
 #include "core/Text.h"
 #include "execution/Dispatch.h"
 #include "execution/FileCopy.h"
@@ -11,13 +11,10 @@
 #include "execution/win/MessagePump.h"
 #include "execution/win/ReportUpdateAction.h"
 #include "execution/win/UpdateStep.h"
-#include "execution/win/WinFileSystem.h"
 #include "platform/Passwords.h"
-#include "platform/win/DataProtection.h"
 #include "platform/win/Files.h"
 #include "platform/win/ProcessLauncher.h"
 #include "templates/Expander.h"
-#include "ui/Form.h"
 
 namespace vedaris {
 
@@ -80,25 +77,24 @@ class WinConfiguratorSession : public ConfiguratorSession {
 
 class ProgramDispatchServices : public DispatchServices {
  public:
-  explicit ProgramDispatchServices(ui::Form* owner) : owner_(owner) {}
+  explicit ProgramDispatchServices(const RunContext& context) : context_(context) {}
 
   std::wstring ExpandTemplates(std::wstring_view text, bool interactive,
                                std::wstring_view caption) override {
-    return vedaris::ExpandTemplates(text, interactive, caption);
+    return context_.ExpandTemplates(text, interactive, caption);
   }
   std::wstring ExpandTemplate(std::wstring_view token) override {
     return vedaris::ExpandTemplate(token, false, L"");
   }
   void SetCurrentBase(const std::wstring& path) override { vedaris::SetCurrentBase(path); }
   std::wstring BaseTitle(const std::wstring& path) override {
-    return Form6 ? Form6->BaseTitle(path) : std::wstring();
+    return context_.selection.BaseTitle(path);
   }
 
+  // Nobody is there to answer the dialog in an unattended run.
   std::optional<std::wstring> ChooseOneCProgram() override {
-    if (!Form6) return std::nullopt;
-    ui::FileDialog& dialog = Form6->OpenDialog1;
-    if (!dialog.Execute(owner_ ? owner_ : Form6)) return std::nullopt;
-    return dialog.fileName;
+    if (context_.Unattended()) return std::nullopt;
+    return context_.selection.ChooseOneCProgram();
   }
   bool FileExists(const std::wstring& path) override { return SystemFiles().Exists(path); }
   bool FolderExists(const std::wstring& path) override { return SystemFiles().FolderExists(path); }
@@ -119,28 +115,29 @@ class ProgramDispatchServices : public DispatchServices {
   }
 
   void RunCopyAction(const ActionParams& action, RunLog& log) override {
-    vedaris::RunCopyAction(action, log, TheFileSystem(),
-                           [](std::wstring_view text, bool interactive, std::wstring_view caption) {
-                             return vedaris::ExpandTemplates(text, interactive, caption);
-                           });
+    vedaris::RunCopyAction(
+        action, log, context_.files,
+        [this](std::wstring_view text, bool interactive, std::wstring_view caption) {
+          return context_.ExpandTemplates(text, interactive, caption);
+        });
   }
   void RunReportUpdate(const ActionParams& action, RunLog& log) override {
-    vedaris::RunReportUpdate(action, log, owner_);
+    vedaris::RunReportUpdate(action, log, context_);
   }
 
  private:
-  ui::Form* owner_;
+  const RunContext& context_;
 };
 
 }  // namespace
 
-void RunAction(const ActionParams& action, RunLog& log) {
-  ProgramDispatchServices services(dynamic_cast<ui::Form*>(&log));
+void RunAction(const ActionParams& action, RunLog& log, const RunContext& context) {
+  ProgramDispatchServices services(context);
   // The list keeps its passwords protected; the run's copy has them opened, for the
   // Configurator's command line and password boxes only. One that does not open here fails the
   // action that would use it.
   SealedPasswords sealed;
-  const ActionParams opened = OpenPasswords(action, SystemDataProtection(), &sealed);
+  const ActionParams opened = OpenPasswords(action, context.protection, &sealed);
   DispatchAction(opened, log, services, sealed);
 }
 

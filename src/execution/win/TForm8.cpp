@@ -35,17 +35,25 @@ RECT ProgressArea(const ui::StatusBar& bar) {
 
 }  // namespace
 
-TForm8::TForm8(ui::Form& mainForm, const ui::ImageList& images, const JobList& jobs,
+TForm8::TForm8(ui::Form* owner, const ui::ImageList& images, const JobList& jobs,
                ActionRunner runAction)
-    : mainForm_(mainForm),
+    : TForm8(owner, images,
+             [jobs, runAction = std::move(runAction)](RunModel& model, TForm8& window) {
+               model.RunActions(jobs, [&](const ActionParams& action) {
+                 if (runAction) runAction(action, window);
+               });
+             }) {}
+
+TForm8::TForm8(ui::Form* owner, const ui::ImageList& images, Run run)
+    : owner_(owner),
       images_(images),
-      jobs_(jobs),
-      runAction_(std::move(runAction)),
+      run_(std::move(run)),
       pump_(*this),
       model_(TheRunControl(), pump_) {
   // The steps' waits pump messages themselves: the keyboard (Esc, Tab) must work there as well.
   pump_.preTranslate = [](MSG& msg) { return ui::Application::PreTranslateMessage(msg); };
-  // Centred over the main window by FormShow, which hides it right after.
+  // Centred over its owner by FormShow, which hides the owner right after; without one, in the
+  // middle of the screen.
   Create(ui::FormSpec()
              .Caption(kRunCaption)
              .ClientSize(kClientWidth, kClientHeight)
@@ -55,8 +63,8 @@ TForm8::TForm8(ui::Form& mainForm, const ui::ImageList& images, const JobList& j
              // bar button.
              .AppWindow()
              .Font(L"Tahoma", 11)
-             .Position(ui::FormPosition::Designed),
-         &mainForm);
+             .Position(owner ? ui::FormPosition::Designed : ui::FormPosition::ScreenCenter),
+         owner);
   CreateComponents();
   model_.SetObserver(this);
   onShow = [this] { FormShow(); };
@@ -68,9 +76,9 @@ TForm8::TForm8(ui::Form& mainForm, const ui::ImageList& images, const JobList& j
 
 TForm8::~TForm8() {
   model_.SetObserver(nullptr);
-  // The window may go without its close (a failure while it was shown): the main window must
-  // come back all the same.
-  if (mainFormHidden_ && mainForm_.Exists()) mainForm_.SetVisible(true);
+  // The window may go without its close (a failure while it was shown): the owner must come back
+  // all the same.
+  if (ownerHidden_ && owner_->Exists()) owner_->SetVisible(true);
 }
 
 void TForm8::CreateComponents() {
@@ -131,21 +139,21 @@ void TForm8::FormCreate() {
 }
 
 void TForm8::FormShow() {
-  CenterOver(mainForm_);
-  mainForm_.SetVisible(false);
-  mainFormHidden_ = true;
+  if (!owner_) return;
+  CenterOver(*owner_);
+  owner_->SetVisible(false);
+  ownerHidden_ = true;
 }
 
 void TForm8::FormActivate() {
   if (model_.Control().State() != RunState::Idle || model_.RunInProgress()) return;
   Button1.SetFocus();
   try {
-    model_.RunActions(jobs_, [this](const ActionParams& action) {
-      if (runAction_) runAction_(action, *this);
-    });
+    if (run_) run_(model_, *this);
   } catch (...) {
-    // An error no step caught: the run is aborted. The log ends as after a fatal failure and the
-    // report of unhandled errors tells what failed.
+    // An error no step caught: the run is aborted (also one before the run's loop began). The
+    // log ends as after a fatal failure and the report of unhandled errors tells what failed.
+    model_.Control().SetState(RunState::Aborted);
     model_.AddStepLine(0, kRunAbortedByErrorsLine, kImageAborted);
     ui::Application::HandleException();
   }
@@ -195,8 +203,8 @@ bool TForm8::FormCloseQuery() {
 }
 
 void TForm8::FormClose() {
-  if (mainFormHidden_ && mainForm_.Exists()) mainForm_.SetVisible(true);
-  mainFormHidden_ = false;
+  if (ownerHidden_ && owner_->Exists()) owner_->SetVisible(true);
+  ownerHidden_ = false;
 }
 
 std::optional<LRESULT> TForm8::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

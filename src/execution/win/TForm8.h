@@ -4,10 +4,13 @@
 // thread, and shows the run's log as a tree of step lines, a progress display and short notices
 // in the status bar, and one button that offers to abort the run and, once it is over, closes the
 // window. Every rule lives in RunModel; the window turns its events into calls on the model and
-// draws what the model holds. It is the RunLog that the action steps write to.
+// draws what the model holds. It is the RunLog that the action steps write to; who owns their
+// dialogs is the runner's to say (execution/win/Runner.h makes and shows the window):
 //
-//   TForm8 form8(*Form1, Form1->Images(), jobs, runAction);
-//   form8.ShowModal();  // the main window is hidden meanwhile
+//   TForm8 form8(owner, images, [&](RunModel& model, TForm8& window) {
+//     model.RunActions(jobs, [&](const ActionParams& action) { RunAction(action, window, ...); });
+//   });
+//   form8.ShowModal();  // the owner, when there is one, is hidden meanwhile
 
 #include <cstddef>
 #include <functional>
@@ -31,13 +34,20 @@ namespace vedaris {
 
 class TForm8 : public ui::Form, public RunLog, private RunModelObserver {
  public:
+  // The run the window's first activation starts: it runs the job list through the model's run
+  // loop (RunModel::RunActions), the steps writing into the window (or into a log between the
+  // window and them) and their dialogs owned by it.
+  using Run = std::function<void(RunModel& model, TForm8& window)>;
   // Runs one action of the job list, writing into the log it is given.
   using ActionRunner = std::function<void(const ActionParams& action, RunLog& log)>;
 
-  // `mainForm` owns the window and is hidden while it is shown; `images` are the main window's
-  // pictures. The job list refers to actions the caller keeps alive until the window is gone.
-  TForm8(ui::Form& mainForm, const ui::ImageList& images, const JobList& jobs,
-         ActionRunner runAction);
+  // `owner` owns the window and is hidden while it is shown; null for a run without the main
+  // window, and the window then stands on its own in the middle of the screen. `images` are the
+  // main window's pictures (kept alive by the caller).
+  TForm8(ui::Form* owner, const ui::ImageList& images, Run run);
+  // The job list's every action through `runAction`, writing into the window. The job list refers
+  // to actions the caller keeps alive until the window is gone.
+  TForm8(ui::Form* owner, const ui::ImageList& images, const JobList& jobs, ActionRunner runAction);
   ~TForm8() override;
 
   // RunLog, for the steps.
@@ -101,10 +111,9 @@ class TForm8 : public ui::Form, public RunLog, private RunModelObserver {
   bool QuitRequested() const { return quitTaken_ || ui::Application::Terminated(); }
   void AbortForQuit();
 
-  ui::Form& mainForm_;
+  ui::Form* const owner_;
   const ui::ImageList& images_;
-  const JobList jobs_;
-  const ActionRunner runAction_;
+  const Run run_;
   RunPump pump_;
   RunModel model_;
 
@@ -116,7 +125,7 @@ class TForm8 : public ui::Form, public RunLog, private RunModelObserver {
   FontHandle lineFonts_[3];  // action, step, sub-step
   std::wstring shownCaption_;
   bool questionOpen_ = false;
-  bool mainFormHidden_ = false;
+  bool ownerHidden_ = false;
   // A WM_QUIT the steps' loop took from the queue: posted again once the run is over.
   bool quitTaken_ = false;
   int quitCode_ = 0;
