@@ -1,5 +1,8 @@
 #include "driver/Process.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
 #include <stdexcept>
 
 #include "driver/Text.h"
@@ -65,6 +68,29 @@ void Job::KillAll(DWORD timeoutMs) {
   job_.Reset();
 }
 
+namespace {
+
+// Appends the running test's name to the file of tests started twice, when the run keeps one.
+void NoteStartedAgain(const std::wstring& exe) {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string name =
+      test ? std::string(test->test_suite_name()) + "." + test->name() : Narrow(exe);
+  std::fprintf(stderr,
+               "driver: Wine did not bring %s up (ERROR_INTERNAL_ERROR); starting it again\n",
+               Narrow(exe).c_str());
+  wchar_t file[1024] = {};
+  const DWORD length = GetEnvironmentVariableW(L"VEDARIS_WINE_RETRIES", file, 1024);
+  if (length == 0 || length >= 1024) return;
+  // The variable holds a Unix path; Wine maps it through the Z: drive.
+  const std::wstring path = std::wstring(L"Z:") + file;
+  if (FILE* out = _wfopen(path.c_str(), L"a")) {
+    std::fprintf(out, "%s (a process it starts)\n", name.c_str());
+    std::fclose(out);
+  }
+}
+
+}  // namespace
+
 Process Process::Start(const std::wstring& exe, const std::wstring& arguments,
                        const std::wstring& workingFolder, Job& job) {
   std::wstring commandLine = L"\"" + exe + L"\"" + arguments;
@@ -73,9 +99,21 @@ Process Process::Start(const std::wstring& exe, const std::wstring& arguments,
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_SHOWNORMAL;
   PROCESS_INFORMATION info = {};
-  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                      CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT, nullptr,
-                      workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup, &info))
+  const auto create = [&] {
+    return CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                          CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT, nullptr,
+                          workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup, &info);
+  };
+  bool created = create();
+  // Now and then on a loaded machine Wine fails to bring a new process up at all and says only
+  // ERROR_INTERNAL_ERROR; nothing of the program has run then. It is started once more, and the
+  // test is named among those started twice (the file scripts/test.sh gives through wine-run).
+  if (!created && GetLastError() == ERROR_INTERNAL_ERROR) {
+    NoteStartedAgain(exe);
+    Sleep(200);
+    created = create();
+  }
+  if (!created)
     throw std::runtime_error("CreateProcessW " + Narrow(exe) + ": " +
                              Narrow(SystemErrorText(GetLastError())));
   Process process;
