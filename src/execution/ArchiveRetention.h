@@ -16,6 +16,10 @@
 
 namespace vedaris {
 
+// How many of a base's archives a backup action keeps (ActionParams key, a whole number). 0,
+// absent, negative or not a number: all are kept. The wizard writes it only when it is not 0.
+inline constexpr const wchar_t* kKeepArchivesKey = L"ХранитьАрхивов";
+
 // In a family these stand for the 8 digits that %ДАТА% gives and the 6 of %ВРЕМЯ%. They are
 // Unicode noncharacters, which no text the program is given holds.
 inline constexpr wchar_t kDateDigits = L'\uFDD0';

@@ -54,6 +54,12 @@ struct KernelTraits {
     if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
   }
 };
+// A search of FindFirstFileExW, which fails with INVALID_HANDLE_VALUE.
+struct FindTraits {
+  static void Close(HANDLE h) {
+    if (h != INVALID_HANDLE_VALUE) FindClose(h);
+  }
+};
 
 using FontHandle = UniqueHandle<HFONT, GdiTraits>;
 using BitmapHandle = UniqueHandle<HBITMAP, GdiTraits>;
@@ -63,6 +69,7 @@ using ImageListHandle = UniqueHandle<HIMAGELIST, ImageListTraits>;
 using MenuHandle = UniqueHandle<HMENU, MenuTraits>;
 using AcceleratorHandle = UniqueHandle<HACCEL, AcceleratorTraits>;
 using KernelHandle = UniqueHandle<HANDLE, KernelTraits>;
+using FindHandle = UniqueHandle<HANDLE, FindTraits>;
 
 // Selects a GDI object into a device context for one scope and puts the old one back.
 class SelectObjectScope {
