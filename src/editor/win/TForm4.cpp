@@ -159,6 +159,19 @@ void TForm4::CreateFieldRow(ui::Panel& page, int y, ui::Edit& edit,
   edit.onChange = [this, &edit, field] { model_.Controls().*field = edit.Text(); };
 }
 
+void TForm4::CreateKeptArchivesRow(ui::Panel& page, int y, ui::Label& label, ui::Edit& edit,
+                                   std::wstring WizardControls::*field) {
+  // The label is longer than the label column: it runs on to a short number field after it.
+  constexpr int kLabelRun = 160;
+  constexpr int kNumberWidth = 50;
+  label.Create(page, {kLeft, y + 4, kLabelRun, 14}, L"Хранить последних архивов:");
+  edit.Create(page, {kLeft + kLabelRun + kSmallGap, y, kNumberWidth, kFieldHeight}, {},
+              ui::EditKind::Number);
+  edit.SetMaxLength(4);
+  fields_.push_back({&edit, field});
+  edit.onChange = [this, &edit, field] { model_.Controls().*field = edit.Text(); };
+}
+
 void TForm4::CreateMaskButtons(ui::Panel& page, int y, int tag, ui::Button& add, ui::Button& remove,
                                ui::Button& change) {
   int x = kLeft + kListWidth + 8;
@@ -247,13 +260,15 @@ void TForm4::CreatePages() {
     ui::Panel& p = Steps.Page(page::kSaveData);
     Heading(p, Label12, L"Сохранение данных");
     Label13.Create(p, {kLeft, kFirstRow - 6, kListWidth, 14}, L"Сохраняемые данные:");
-    ListBox1.Create(p, {kLeft, kFirstRow + 10, kListWidth, 150});
+    constexpr int kListHeight = 130;
+    ListBox1.Create(p, {kLeft, kFirstRow + 10, kListWidth, kListHeight});
     CreateMaskButtons(p, kFirstRow + 10, 0, Button1, Button2, Button3);
-    int y = kFirstRow + 10 + 150 + 16;
+    int y = kFirstRow + 10 + kListHeight + 16;
     label(p, Label14, y, L"Сохранить в:");
     CreateFieldRow(p, y, Edit3, &WizardControls::Edit3, &btnFile, &SpeedButton2);
     Browse(btnFile, 0, &TForm4::btnFileClick);
     TemplateButton(SpeedButton2, 2);
+    CreateKeptArchivesRow(p, y + kRowStep, Label39, Edit17, &WizardControls::Edit17);
   }
   // Page 4: unloading the data.
   {
@@ -284,6 +299,7 @@ void TForm4::CreatePages() {
     Label19.Create(p, {kFieldLeft, rowY(4), checkWidth - kFieldLeft, 14},
                    L"Пароль указывать не обязательно");
     Label19.SetColor(GetSysColor(COLOR_GRAYTEXT));
+    CreateKeptArchivesRow(p, rowY(5), Label40, Edit18, &WizardControls::Edit18);
   }
   // Page 5: the configuration update choice.
   {
