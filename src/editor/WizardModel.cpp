@@ -240,8 +240,8 @@ void WizardModel::CheckBox7Click(bool checked) {
 
 std::optional<int> KeptArchives(std::wstring_view field) {
   if (field.empty()) return 0;
-  if (field.size() > 4 || !std::all_of(field.begin(), field.end(),
-                                       [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
+  if (field.size() > 4 ||
+      !std::all_of(field.begin(), field.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
     return std::nullopt;
   return ToIntOr(field, 0);
 }
@@ -255,8 +255,7 @@ std::optional<WizardMessage> WizardModel::CheckPage(int pageLeft) const {
         return WizardMessage{L"Укажите одну или несколько масок файлов!", L"Сохранение данных"};
       if (c.Edit3.empty())
         return WizardMessage{L"Укажите имя архива для сохранения данных!", L"Сохранение данных"};
-      if (!KeptArchives(c.Edit17))
-        return WizardMessage{kKeptArchivesMessage, L"Сохранение данных"};
+      if (!KeptArchives(c.Edit17)) return WizardMessage{kKeptArchivesMessage, L"Сохранение данных"};
       break;
     case page::kUnloadData:
       if (c.Edit4.empty())

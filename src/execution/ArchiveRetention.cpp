@@ -25,8 +25,8 @@ struct Piece {
 // stands before the first "|", upper-cased and trimmed.
 PieceKind KindOf(std::wstring_view token) {
   const std::size_t bar = token.find(L'|');
-  std::wstring name =
-      bar == std::wstring_view::npos ? std::wstring(token) : std::wstring(token.substr(0, bar)) + L"%";
+  std::wstring name = bar == std::wstring_view::npos ? std::wstring(token)
+                                                     : std::wstring(token.substr(0, bar)) + L"%";
   name = Trim(UpperCase(name));
   if (name == kDateTemplate) return PieceKind::kDate;
   if (name == kTimeTemplate) return PieceKind::kTime;

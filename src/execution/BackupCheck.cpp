@@ -123,7 +123,8 @@ BackupCheckOutcome CheckBackup(const BackupCheck& check, BackupFiles& files, Run
   }
   if (check.save) {
     const std::vector<std::wstring> missing = MissingBaseFiles(check, files, result.names);
-    for (const std::wstring& name : missing) log.ReportFailure(2, FileNotInArchiveLine(name), false);
+    for (const std::wstring& name : missing)
+      log.ReportFailure(2, FileNotInArchiveLine(name), false);
     if (!missing.empty()) return BackupCheckOutcome::kFailed;
   }
   log.AddStepLine(2, ArchiveOkLine(result.files, result.archiveBytes));

@@ -11,7 +11,7 @@
 //
 //   BackupCheck check;
 //   check.archive = the archive asked for, as a full path;
-//   check.before = FileSystemNow() taken before the dialog was accepted; ...
+//   check.before = FileSystemNow() taken before the dialog got its first command; ...
 //   if (CheckBackup(check, files, log) == BackupCheckOutcome::kStopped) return false;  // abort
 
 #include <cstdint>
@@ -58,13 +58,13 @@ inline constexpr std::uint64_t kWriteTimeSlack = 2 * 10'000'000ull;
 
 // The step line, the status text while the check runs, and the lines of retention.
 inline constexpr const wchar_t* kCheckingArchiveStatus = L"Проверка архива...";
-std::wstring OldArchiveDeletedLine(const std::wstring& file);   // "Удален старый архив: <файл>"
+std::wstring OldArchiveDeletedLine(const std::wstring& file);  // "Удален старый архив: <файл>"
 std::wstring OldArchiveNotDeletedLine(const std::wstring& file);  // "Не удалось удалить ..."
 
 struct BackupCheck {
-  std::wstring archive;       // the archive the Configurator was asked for, a full path
-  std::uint64_t before = 0;   // the file system's clock before the dialog was accepted
-  std::wstring password;      // ПарольНаАрхив of an unload; it goes into the check only
+  std::wstring archive;      // the archive the Configurator was asked for, a full path
+  std::uint64_t before = 0;  // the file system's clock before the dialog got any command
+  std::wstring password;     // ПарольНаАрхив of an unload; it goes into the check only
   // A save: the base's folder (ends with "\") and the masks of Файлы as the dialog got them.
   bool save = false;
   std::wstring baseFolder;
@@ -92,9 +92,9 @@ enum class BackupCheckOutcome {
 BackupCheckOutcome CheckBackup(const BackupCheck& check, BackupFiles& files, RunLog& log);
 
 // The name of the archive as the Configurator resolves it: a full path ("C:\..." or "\\server\...")
-// as it is; one relative to a drive's root ("\Архивы\a.zip") on the drive of `workingFolder`; "D:a.zip"
-// in the root of that drive; any other relative to `workingFolder`, the Configurator's working
-// folder (ends with "\").
+// as it is; one relative to a drive's root ("\Архивы\a.zip") on the drive of `workingFolder`;
+// "D:a.zip" in the root of that drive; any other relative to `workingFolder`, the Configurator's
+// working folder (ends with "\").
 std::wstring ResolvedArchivePath(const std::wstring& name, const std::wstring& workingFolder);
 
 }  // namespace vedaris

@@ -86,8 +86,8 @@ TEST_P(BackupCheckTest, EndsWithItsLineAndTheNextBaseIsStillBackedUpAndKeptTrimm
   InstallStandin();
   SetStandinFaults(c.plan + L"\narchive_faults_base=Учёт");
 
-  std::wstring lines = L"ТипДействия=0\r\nРежим=1\r\nПутьДоКонфигурации=" + bases[0] + L"," +
-                       bases[1] + L"\r\n";
+  std::wstring lines =
+      L"ТипДействия=0\r\nРежим=1\r\nПутьДоКонфигурации=" + bases[0] + L"," + bases[1] + L"\r\n";
   if (c.unload)
     lines += L"РежимСохранения=2\r\nСписокПользователей=1\r\nПарольНаАрхив=" + ProtectedMarker() +
              L"\r\n";

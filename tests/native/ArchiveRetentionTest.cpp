@@ -74,9 +74,12 @@ TEST(ArchiveFamily, PutsBackTheExpandersDateAndTime) {
   TemplateMemory memory;
   Expander expander(memory, services);
   const std::wstring pattern[] = {
-      L"%ПУТЬ%%ИМЯ%_%ДАТА%.zip",       L"%ПУТЬ%%ИМЯ%_%ДАТА%_%ВРЕМЯ%.zip",
-      L"%TEMP%%USER%\\%ИМЯ%%ДАТА%.zip", L"%ВРЕМЯ%%ПУТЬ%\\%ИМЯ%.zip",
-      L"%ФАЙЛ%",                        L"D:\\%дата%\\%ИМЯ%_%время|hh%.zip",
+      L"%ПУТЬ%%ИМЯ%_%ДАТА%.zip",
+      L"%ПУТЬ%%ИМЯ%_%ДАТА%_%ВРЕМЯ%.zip",
+      L"%TEMP%%USER%\\%ИМЯ%%ДАТА%.zip",
+      L"%ВРЕМЯ%%ПУТЬ%\\%ИМЯ%.zip",
+      L"%ФАЙЛ%",
+      L"D:\\%дата%\\%ИМЯ%_%время|hh%.zip",
       L"D:\\Архив без шаблонов.zip",
   };
   for (const std::wstring& p : pattern) {

@@ -183,7 +183,8 @@ TEST_F(CheckBackupTest, SoundArchiveWrittenDuringTheStepIsInOrder) {
   const std::string archive = SavedArchive();
   files.Put(kArchive, archive, kBefore + 5 * kSecond);
   EXPECT_EQ(Run(Save()), BackupCheckOutcome::kOk);
-  EXPECT_EQ(log.lines, (Lines{L"2 Проверка архива", L"2 Архив в порядке (файлов: 3, размер: 0,0 МБ)"}));
+  EXPECT_EQ(log.lines,
+            (Lines{L"2 Проверка архива", L"2 Архив в порядке (файлов: 3, размер: 0,0 МБ)"}));
   // The status bar said what runs, with the progress up to its end, and was cleared.
   EXPECT_EQ(log.statusTexts, (Lines{L"Проверка архива...", L""}));
   EXPECT_EQ(log.progressMaximum, 100);
@@ -205,18 +206,26 @@ TEST_F(CheckBackupTest, EachFaultHasItsLineAndIsNotFatal) {
     Lines lines;  // after "Проверка архива"
   } cases[] = {
       {"no archive", [] {}, {}, {L"2? Архив не найден: " + kArchive}},
-      {"an old archive", [&] { put(sound, kBefore - 3 * kSecond); }, {},
+      {"an old archive",
+       [&] { put(sound, kBefore - 3 * kSecond); },
+       {},
        {L"2? Архив не обновлен: " + kArchive}},
       // Two seconds for a file system that keeps its times in two-second steps.
       {"written in the second before",
        [&] { put(sound, kBefore - 2 * kSecond); },
        {},
        {L"2 Архив в порядке (файлов: 3, размер: 0,0 МБ)"}},
-      {"an empty file", [&] { put(""); }, {},
+      {"an empty file",
+       [&] { put(""); },
+       {},
        {L"2? Архив поврежден: " + kArchive + L": архив пуст (0 байт)"}},
-      {"an empty ZIP", [&] { put(Writer().Build()); }, {},
+      {"an empty ZIP",
+       [&] { put(Writer().Build()); },
+       {},
        {L"2? Архив поврежден: " + kArchive + L": архив пуст (22 байт)"}},
-      {"cut short", [&] { put(sound.substr(0, sound.size() / 2)); }, {},
+      {"cut short",
+       [&] { put(sound.substr(0, sound.size() / 2)); },
+       {},
        {L"2? Архив поврежден: " + kArchive + L": нет конца центрального каталога"}},
       {"one entry's data changed",
        [&] {
@@ -225,7 +234,8 @@ TEST_F(CheckBackupTest, EachFaultHasItsLineAndIsNotFatal) {
          put(bytes);
        },
        {},
-       {L"2? Архив поврежден: " + kArchive + L": запись 'ExtForms/f.ert': контрольная сумма не совпадает"}},
+       {L"2? Архив поврежден: " + kArchive +
+        L": запись 'ExtForms/f.ert': контрольная сумма не совпадает"}},
       {"a method the check cannot read",
        [&] {
          put(SavedArchive([](Entry& e) {
@@ -233,7 +243,8 @@ TEST_F(CheckBackupTest, EachFaultHasItsLineAndIsNotFatal) {
          }));
        },
        {},
-       {L"2? Архив поврежден: " + kArchive + L": запись '1CV7.MD': метод сжатия 12 не поддерживается"}},
+       {L"2? Архив поврежден: " + kArchive +
+        L": запись '1CV7.MD': метод сжатия 12 не поддерживается"}},
       {"a read that fails",
        [&] {
          put(sound);
@@ -281,7 +292,8 @@ TEST_F(CheckBackupTest, EachFaultHasItsLineAndIsNotFatal) {
 
 TEST_F(CheckBackupTest, UnloadIsCheckedWithItsPasswordAndNoMasks) {
   const std::wstring password = L"Пароль 7";
-  const std::string encrypted = SavedArchive([&](Entry& e) { e.password = EncodeCp1251(password); });
+  const std::string encrypted =
+      SavedArchive([&](Entry& e) { e.password = EncodeCp1251(password); });
   const struct {
     const char* what;
     std::wstring password;
@@ -359,9 +371,9 @@ TEST_F(CheckBackupTest, RetentionDeletesOnlyAfterASoundCheckEachWithItsLine) {
   arrange(sound);
   check.keep = 1;
   EXPECT_EQ(Run(check), BackupCheckOutcome::kOk);
-  EXPECT_EQ(log.lines, (Lines{L"2 Проверка архива", ok, L"2 Удален старый архив: " + old[0],
-                              L"2 Удален старый архив: " + old[1],
-                              L"2 Удален старый архив: " + old[2]}));
+  EXPECT_EQ(log.lines,
+            (Lines{L"2 Проверка архива", ok, L"2 Удален старый архив: " + old[0],
+                   L"2 Удален старый архив: " + old[1], L"2 Удален старый архив: " + old[2]}));
   EXPECT_TRUE(files.Has(kArchive));
 
   // After a failed check nothing goes.

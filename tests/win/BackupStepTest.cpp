@@ -413,9 +413,9 @@ TEST_F(BackupStep, KeepsTheNewestArchivesOfTheBaseAndDeletesTheOthers) {
   Lines expected = WithTitle(kSaveLines, L"Склад");
   Append(expected, CheckedLines(1));
   // The oldest first.
-  Append(expected, {L"2 Удален старый архив: " + old[3],
-                    L"2? Не удалось удалить старый архив: " + old[2],
-                    L"2 Удален старый архив: " + old[1]});
+  Append(expected,
+         {L"2 Удален старый архив: " + old[3], L"2? Не удалось удалить старый архив: " + old[2],
+          L"2 Удален старый архив: " + old[1]});
   EXPECT_EQ(log.lines, expected);
   Close(configurator);
   const auto exists = [](const std::wstring& path) {

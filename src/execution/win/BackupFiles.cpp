@@ -61,8 +61,7 @@ std::vector<FolderFile> WinBackupFiles::FilesIn(const std::wstring& folder) {
   return files;
 }
 
-std::vector<std::wstring> WinBackupFiles::FilesUnder(const std::wstring& folder,
-                                                     bool withFolders) {
+std::vector<std::wstring> WinBackupFiles::FilesUnder(const std::wstring& folder, bool withFolders) {
   std::vector<std::wstring> files;
   CollectFiles(TheFileSystem(), folder, L"", withFolders, 0, files);
   return files;

@@ -67,8 +67,8 @@ bool FaultPlan::ArchiveFaultsFor(std::wstring_view title) const {
 bool FaultPlan::SameEntry(std::wstring_view name, std::wstring_view planned) {
   if (planned.empty() || name.size() != planned.size()) return false;
   for (std::size_t i = 0; i < name.size(); ++i) {
-    const bool slashes = (name[i] == L'\\' || name[i] == L'/') &&
-                         (planned[i] == L'\\' || planned[i] == L'/');
+    const bool slashes =
+        (name[i] == L'\\' || name[i] == L'/') && (planned[i] == L'\\' || planned[i] == L'/');
     if (!slashes && UpperChar(name[i]) != UpperChar(planned[i])) return false;
   }
   return true;

@@ -100,7 +100,8 @@ class ZipCrypto {
   }
   void Decrypt(std::string& data) {
     for (char& c : data) {
-      const unsigned char plain = static_cast<unsigned char>(static_cast<unsigned char>(c) ^ Stream());
+      const unsigned char plain =
+          static_cast<unsigned char>(static_cast<unsigned char>(c) ^ Stream());
       c = static_cast<char>(plain);
       Update(plain);
     }

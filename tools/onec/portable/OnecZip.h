@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vedaris::onec {
