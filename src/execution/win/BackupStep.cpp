@@ -147,7 +147,8 @@ bool UnloadData(const ActionParams& params, const BaseRun& base, RunLog& log) {
   if (!SetButtonCheck(dialog, kUsersCheck, params.IntValue(L"СписокПользователей", 0) == 1,
                       answerMs))
     return FailStep(log, ButtonCheckFailure(kUsersCheck));
-  // The password goes into the Configurator's password boxes and nowhere else.
+  // The password goes into the Configurator's password boxes and the archive check, never into a
+  // line or the status bar.
   const std::wstring password = params.Value(L"ПарольНаАрхив");
   SetEditText(log, dialog, password, answerMs);
   PressButton(dialog, L"OK");
