@@ -28,6 +28,18 @@ bool IsFlag(const ActionParams& params, std::wstring_view key, std::wstring_view
   return params.Value(key) == value;
 }
 
+// ХранитьАрхивов, only when the field keeps fewer than all (written as a plain number).
+void AddKeptArchives(ActionParams& params, const std::wstring& field) {
+  const int kept = KeptArchives(field).value_or(0);
+  if (kept != 0) AddNumber(params, L"ХранитьАрхивов", kept);
+}
+
+// The field of ХранитьАрхивов as a run reads the key: a number of 1 or more, else "0" (keep all).
+std::wstring KeptArchivesText(const ActionParams& params) {
+  const int kept = params.IntValue(L"ХранитьАрхивов", 0);
+  return kept > 0 ? IntToText(kept) : L"0";
+}
+
 std::vector<std::wstring> MaskListOf(const ActionParams& params) {
   std::wstring value = params.Value(L"Файлы");
   if (value.empty()) return {};
@@ -73,11 +85,13 @@ void WizardToParams(const WizardControls& w, ActionParams& params) {
         params.Add(L"РежимСохранения", L"1");
         params.Add(L"Файлы", WriteCommaList(w.ListBox1));
         params.Add(L"ПутьДоАрхива", w.Edit3);
+        AddKeptArchives(params, w.Edit17);
       } else if (w.CheckBox2) {
         params.Add(L"РежимСохранения", L"2");
         params.Add(L"ПутьДоАрхива", w.Edit4);
         AddFlag(params, L"СписокПользователей", w.CheckBox5);
         params.Add(L"ПарольНаАрхив", w.Edit5);
+        AddKeptArchives(params, w.Edit18);
       }
       if (w.CheckBox6) {
         params.Add(L"РежимОбъединения", L"1");
@@ -146,12 +160,14 @@ std::optional<ParamsError> ParamsToWizard(const ActionParams& params, WizardCont
         if (w.CheckBox1) {
           w.ListBox1 = MaskListOf(params);
           w.Edit3 = params.Value(L"ПутьДоАрхива");
+          w.Edit17 = KeptArchivesText(params);
         } else if (w.CheckBox2) {
           w.Edit4 = params.Value(L"ПутьДоАрхива");
           w.CheckBox5 = IsFlag(params, L"СписокПользователей", L"1");
           w.Edit5 = params.Value(L"ПарольНаАрхив");
           w.Edit6 = w.Edit5;
           w.Edit5Sealed = sealed.archivePassword;
+          w.Edit18 = KeptArchivesText(params);
         }
         w.CheckBox6 = IsFlag(params, L"РежимОбъединения", L"1");
         w.CheckBox7 = IsFlag(params, L"РежимОбъединения", L"2");

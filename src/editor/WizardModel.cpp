@@ -29,6 +29,11 @@ const std::vector<std::wstring> kInitialCopyMasks = {L"v7plus.*",
 
 namespace {
 
+constexpr int kModeConfigurator = 1;
+
+constexpr const wchar_t* kKeptArchivesMessage =
+    L"Укажите, сколько последних архивов хранить, числом от 0 до 9999 (0 - хранить все)!";
+
 int IndexOfNoCase(const std::vector<std::wstring>& list, std::wstring_view text, int skip = -1) {
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (static_cast<int>(i) != skip && EqualsNoCase(list[i], text)) return static_cast<int>(i);
@@ -221,6 +226,14 @@ void WizardModel::CheckBox7Click(bool checked) {
   hasNextStep_ = UpdateChosen();
 }
 
+std::optional<int> KeptArchives(std::wstring_view field) {
+  if (field.empty()) return 0;
+  if (field.size() > 4 ||
+      !std::all_of(field.begin(), field.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
+    return std::nullopt;
+  return ToIntOr(field, 0);
+}
+
 std::optional<WizardMessage> WizardModel::CheckPage(int pageLeft) const {
   // A field counts as empty only without any character: blanks are text here.
   const WizardControls& c = controls_;
@@ -230,12 +243,14 @@ std::optional<WizardMessage> WizardModel::CheckPage(int pageLeft) const {
         return WizardMessage{L"Укажите одну или несколько масок файлов!", L"Сохранение данных"};
       if (c.Edit3.empty())
         return WizardMessage{L"Укажите имя архива для сохранения данных!", L"Сохранение данных"};
+      if (!KeptArchives(c.Edit17)) return WizardMessage{kKeptArchivesMessage, L"Сохранение данных"};
       break;
     case page::kUnloadData:
       if (c.Edit4.empty())
         return WizardMessage{L"Укажите имя архива для выгрузки данных!", L"Выгрузка данных"};
       if ((!c.Edit5.empty() || !c.Edit6.empty()) && c.Edit5 != c.Edit6)
         return WizardMessage{L"Пароли не совпадают! Повторите ввод паролей!", L"Выгрузка данных"};
+      if (!KeptArchives(c.Edit18)) return WizardMessage{kKeptArchivesMessage, L"Выгрузка данных"};
       break;
     case page::kLoadConfig:
       if (c.Edit7.empty())

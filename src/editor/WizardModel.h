@@ -76,6 +76,7 @@ struct WizardControls {
   // Page 3 "Сохранение".
   std::vector<std::wstring> ListBox1 = kInitialDataMasks;
   std::wstring Edit3 = kArchiveNameTemplate;
+  std::wstring Edit17 = L"0";  // "Хранить последних архивов:" (KeptArchives)
 
   // Page 4 "Выгрузка".
   std::wstring Edit4 = kArchiveNameTemplate;
@@ -84,6 +85,7 @@ struct WizardControls {
   std::wstring Edit6;     // its repetition, shown masked, never stored
   // The stored archive password does not open here: as Edit2Sealed, until Edit5 or Edit6 changes.
   bool Edit5Sealed = false;
+  std::wstring Edit18 = L"0";  // "Хранить последних архивов:" (KeptArchives)
 
   // Page 5 "Конфигурация": at most one of the two is checked.
   bool CheckBox6 = false;  // "Загрузить измененную конфигурацию"
@@ -115,6 +117,11 @@ struct WizardControls {
 // A text field and a mask list of the wizard, as the buttons beside them name them.
 using TextField = std::wstring WizardControls::*;
 using MaskListField = std::vector<std::wstring> WizardControls::*;
+
+// The number of archives to keep that a field "Хранить последних архивов:" holds: its digits as a
+// whole number up to kMostKeptArchives, an empty field 0 (keep all); none for any other text.
+inline constexpr int kMostKeptArchives = 9999;
+std::optional<int> KeptArchives(std::wstring_view field);
 
 // A message box over the wizard: information icon, button OK.
 struct WizardMessage {

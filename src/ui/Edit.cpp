@@ -8,6 +8,7 @@ void Edit::Create(Window& parent, Rect bounds, std::wstring_view text, EditKind 
   DWORD style = WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT;
   if (kind == EditKind::Password) style |= ES_PASSWORD;
   if (kind == EditKind::ReadOnly) style |= ES_READONLY;
+  if (kind == EditKind::Number) style |= ES_NUMBER;
   CreateStandard(parent, L"EDIT", style, WS_EX_CLIENTEDGE, text, bounds);
   // Common controls 6 mask with a dot of their own font; the program shows "*" everywhere.
   if (kind == EditKind::Password) SendMessageW(hwnd_, EM_SETPASSWORDCHAR, L'*', 0);

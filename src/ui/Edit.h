@@ -14,6 +14,7 @@ enum class EditKind {
   Plain,
   Password,  // shows "*" for every character
   ReadOnly,  // selectable and copyable, not changeable by the user
+  Number,    // takes only digits as typed (ES_NUMBER; a paste may still bring others)
 };
 
 class Edit : public Window {

@@ -19,6 +19,7 @@
 
 #include "app/win/MainCommands.h"
 #include "bases/win/TForm6.h"
+#include "core/Cp1251.h"
 #include "core/Text.h"
 #include "driver/ActionRunTest.h"
 #include "driver/Driver.h"
@@ -39,12 +40,14 @@ std::vector<std::wstring> EntryNames(const std::vector<onec::ZipEntry>& entries)
   return names;
 }
 
-// The archive's entries; none when the file is missing or is no archive the stand-in wrote.
-std::optional<std::vector<onec::ZipEntry>> ReadArchive(const std::wstring& path) {
+// The archive's entries, an unload's with its password; none when the file is missing or is no
+// archive the stand-in wrote.
+std::optional<std::vector<onec::ZipEntry>> ReadArchive(const std::wstring& path,
+                                                       const std::wstring& password = L"") {
   const std::optional<std::string> bytes = ReadBytes(path);
   if (!bytes) return std::nullopt;
   try {
-    return onec::ReadZip(*bytes);
+    return onec::ReadZip(*bytes, EncodeCp1251(password));
   } catch (const std::exception&) {
     return std::nullopt;
   }
@@ -218,7 +221,9 @@ TEST_F(ConfiguratorRunTest, TypicalRunSavesEachChosenBaseIntoAnArchiveNamedAfter
     Append(expected, ConfiguratorOpened(title));
     Append(expected, {Step(L"Сохранение данных (" + std::wstring(title) + L")"),
                       SubStep(L"Установка имени архива"), SubStep(L"Установка списка файлов"),
-                      SubStep(L"Сохранения данных"), SubStep(L"Завершение работы")});
+                      SubStep(L"Сохранения данных")});
+    Append(expected, ArchiveChecked(3));
+    Append(expected, {SubStep(L"Завершение работы")});
   }
   expected.push_back(kRunFinished);
   EXPECT_EQ(Log(), expected) << Describe(Log());
@@ -318,10 +323,13 @@ TEST_F(ConfiguratorRunTest, UnloadAndSaveWriteTheFileWithTheArchivePasswordOnlyI
     else
       Append(expected, {Step(L"Сохранение данных (Альфа)"), SubStep(L"Установка имени архива"),
                         SubStep(L"Установка списка файлов"), SubStep(L"Сохранения данных")});
+    // The unload's archive checked with its password, when it has one.
+    Append(expected, ArchiveChecked(static_cast<int>(c.entries.size())));
     Append(expected, {SubStep(L"Завершение работы"), kRunFinished});
     EXPECT_EQ(Log(), expected) << Describe(Log());
 
-    const std::optional<std::vector<onec::ZipEntry>> entries = ReadArchive(archive);
+    const std::optional<std::vector<onec::ZipEntry>> entries =
+        ReadArchive(archive, c.password ? kMarkerPassword : L"");
     ASSERT_TRUE(entries.has_value()) << "no archive of the Configurator's";
     EXPECT_EQ(EntryNames(*entries), c.entries);
     if (c.unload) {

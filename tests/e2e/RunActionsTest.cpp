@@ -184,8 +184,9 @@ TEST_F(RunActionsTest, ConfiguratorRunSkipsABaseWithoutMdAndOpensAndClosesTheOth
   Append(expected, {{1, L"Файл " + empty + L"1cv7.md не найден", 28}});
   Append(expected, ConfiguratorOpened(L"Склад"));
   Append(expected, {Step(L"Сохранение данных (Склад)"), SubStep(L"Установка имени архива"),
-                    SubStep(L"Установка списка файлов"), SubStep(L"Сохранения данных"),
-                    SubStep(L"Завершение работы"), kRunFinished});
+                    SubStep(L"Установка списка файлов"), SubStep(L"Сохранения данных")});
+  Append(expected, ArchiveChecked(1));
+  Append(expected, {SubStep(L"Завершение работы"), kRunFinished});
   EXPECT_EQ(Log(), expected) << Describe(Log());
   EXPECT_EQ(FileNamesIn(archives), (std::vector<std::wstring>{L"Склад.zip"}));
 

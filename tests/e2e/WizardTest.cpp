@@ -34,7 +34,14 @@ const std::wstring kUnloadIni =
         L"ПутьДоКонфигурации=%БАЗЫ%\r\nПользователь=\r\nПароль=\r\nМонопольно=1\r\n"
         L"РежимСохранения=2\r\nПутьДоАрхива=C:\\Архив\\база.zip\r\n"
         L"СписокПользователей=1\r\nПарольНаАрхив=") +
-    kMarkerPassword + L"\r\n";
+    kMarkerPassword + L"\r\nХранитьАрхивов=2\r\n";
+// A save that keeps the last four archives.
+constexpr const wchar_t* kSaveIni =
+    L"[ДЕЙСТВИЯ]\r\nДействие1=Архив\r\n"
+    L"[Действие1]\r\nТипДействия=0\r\nРежим=1\r\nПуть1С=%ПУТЬ1С%\r\n"
+    L"ПутьДоКонфигурации=%БАЗЫ%\r\nПользователь=\r\nПароль=\r\nМонопольно=1\r\n"
+    L"РежимСохранения=1\r\nФайлы=*.dbf\r\nПутьДоАрхива=C:\\Архив\\%ИМЯ%_%ДАТА%.zip\r\n"
+    L"ХранитьАрхивов=4\r\n";
 
 class WizardTest : public ProgramTest {
  protected:
@@ -265,10 +272,12 @@ TEST_F(WizardTest, ReopenedUnloadActionShowsItsPasswordInBothFields) {
   ASSERT_TRUE(Press(wizard, L"Далее >"));
   ASSERT_TRUE(OnPage(wizard, L"Выгрузка данных"));
 
-  // Выгрузить в, Пароль ZIP, Повтор пароля: both password fields masked, both filled.
+  // Выгрузить в, Пароль ZIP, Повтор пароля: both password fields masked, both filled; Хранить
+  // последних архивов.
   std::vector<HWND> fields = Shown(wizard, L"Edit");
-  ASSERT_EQ(fields.size(), 3u);
+  ASSERT_EQ(fields.size(), 4u);
   EXPECT_EQ(WindowText(fields[0]), L"C:\\Архив\\база.zip");
+  EXPECT_EQ(WindowText(fields[3]), L"2");
   for (HWND password : {fields[1], fields[2]}) {
     EXPECT_TRUE(GetWindowLongW(password, GWL_STYLE) & ES_PASSWORD);
     EXPECT_EQ(SendMessageW(password, EM_GETPASSWORDCHAR, 0, 0), L'*');
@@ -286,14 +295,80 @@ TEST_F(WizardTest, ReopenedUnloadActionShowsItsPasswordInBothFields) {
 
   // Stored again with its one archive password, protected: never in the clear.
   std::vector<std::wstring> saved = SavedSection(L"Действие1");
-  ASSERT_EQ(saved.size(), 11u);
+  ASSERT_EQ(saved.size(), 12u);
   EXPECT_EQ(saved[7], L"РежимСохранения=2");
   EXPECT_EQ(saved[8], L"ПутьДоАрхива=C:\\Архив\\база.zip");
   EXPECT_EQ(saved[9], L"СписокПользователей=1");
   ASSERT_EQ(saved[10].rfind(L"ПарольНаАрхив=", 0), 0u);
   EXPECT_NE(saved[10].size(), std::wstring(L"ПарольНаАрхив=").size());
+  EXPECT_EQ(saved[11], L"ХранитьАрхивов=2");
   // Nowhere in the clear: not in the file, not in a window of the program.
   ExpectNoSecretLeft(kMarkerPassword);
+}
+
+// "Хранить последних архивов:" on the save page: the stored number read into the field, a number
+// that is no number refused when the page is left, another one written, and 0 (keep all) written
+// as no key at all.
+TEST_F(WizardTest, KeptArchivesOfTheSavePageAreReadBackAndWrittenOnlyWhenNotZero) {
+  Start(kSaveIni);
+  const auto toSavePage = [&]() -> HWND {
+    EXPECT_TRUE(ClickListItem(list_, 0));
+    HWND wizard = Open(kCmdActionChange, L"Архив");
+    if (!wizard) return nullptr;
+    for (const wchar_t* page : {L"Выберите тип действия", L"Запустить 1С:Предприятие",
+                                L"Резервное копирование базы данных"}) {
+      EXPECT_TRUE(OnPage(wizard, page));
+      EXPECT_TRUE(Press(wizard, L"Далее >"));
+    }
+    EXPECT_TRUE(OnPage(wizard, L"Сохранение данных"));
+    return wizard;
+  };
+  // The save page's fields: Сохранить в, Хранить последних архивов.
+  const auto keptField = [&](HWND wizard) {
+    const std::vector<HWND> fields = Shown(wizard, L"Edit");
+    return fields.size() == 2 ? fields[1] : nullptr;
+  };
+
+  HWND wizard = toSavePage();
+  ASSERT_NE(wizard, nullptr);
+  HWND kept = keptField(wizard);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(WindowText(kept), L"4");
+  EXPECT_TRUE(GetWindowLongW(kept, GWL_STYLE) & ES_NUMBER);
+  EXPECT_NE(FindChild(wizard, L"Static", L"Хранить последних архивов:"), nullptr);
+  Shot(L"save-page");
+  // Pasted past the digits-only typing.
+  ASSERT_TRUE(SetText(kept, L"12 шт"));
+  ASSERT_TRUE(Press(wizard, L"Далее >"));
+  const HWND box = WaitForMessageBox(L"Сохранение данных");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(MessageBoxText(box),
+            L"Укажите, сколько последних архивов хранить, числом от 0 до 9999 (0 - хранить все)!");
+  ASSERT_TRUE(PressDialogButton(box, IDOK));
+  ASSERT_TRUE(WaitForWindowGone(box));
+  ASSERT_TRUE(SetText(kept, L"12"));
+  ASSERT_TRUE(Press(wizard, L"Далее >"));
+  ASSERT_TRUE(OnPage(wizard, L"Обновление конфигурации"));
+  ASSERT_TRUE(Press(wizard, L"Готово"));
+  ASSERT_TRUE(WaitForWindowGone(wizard));
+  std::vector<std::wstring> saved = SavedSection(L"Действие1");
+  ASSERT_EQ(saved.size(), 11u);
+  EXPECT_EQ(saved[9], L"ПутьДоАрхива=C:\\Архив\\%ИМЯ%_%ДАТА%.zip");
+  EXPECT_EQ(saved[10], L"ХранитьАрхивов=12");
+
+  wizard = toSavePage();
+  ASSERT_NE(wizard, nullptr);
+  kept = keptField(wizard);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(WindowText(kept), L"12");
+  ASSERT_TRUE(SetText(kept, L"0"));
+  ASSERT_TRUE(Press(wizard, L"Далее >"));
+  ASSERT_TRUE(OnPage(wizard, L"Обновление конфигурации"));
+  ASSERT_TRUE(Press(wizard, L"Готово"));
+  ASSERT_TRUE(WaitForWindowGone(wizard));
+  saved = SavedSection(L"Действие1");
+  ASSERT_EQ(saved.size(), 10u);
+  EXPECT_EQ(saved[9], L"ПутьДоАрхива=C:\\Архив\\%ИМЯ%_%ДАТА%.zip");
 }
 
 // A settings file copied from another computer: both passwords of its unload action were
@@ -365,9 +440,10 @@ TEST_F(WizardTest, PasswordsThatDoNotOpenHereSurviveAChangeUntilNewOnesAreTyped)
     EXPECT_TRUE(OnPage(wizard, L"Резервное копирование базы данных"));
     EXPECT_TRUE(Press(wizard, L"Далее >"));
     EXPECT_TRUE(OnPage(wizard, L"Выгрузка данных"));
+    // Выгрузить в, the two password fields (empty), Хранить последних архивов.
     fields = Shown(wizard, L"Edit");
-    EXPECT_EQ(fields.size(), 3u);
-    for (std::size_t i = 1; i < fields.size(); ++i) EXPECT_EQ(WindowText(fields[i]), L"");
+    EXPECT_EQ(fields.size(), 4u);
+    for (std::size_t i = 1; i < 3 && i < fields.size(); ++i) EXPECT_EQ(WindowText(fields[i]), L"");
     note = shownNote(wizard);
     EXPECT_EQ(note != nullptr, notes);
     if (note) {

@@ -51,6 +51,26 @@ TEST(OnecFaultPlan, ReadsEveryKindOfFault) {
   EXPECT_TRUE(plan.closeQuestion);
 }
 
+TEST(OnecFaultPlan, ReadsTheArchiveFaultsAndTheBaseTheyApplyTo) {
+  const FaultPlan plan = ParseFaultPlan(
+      L"archive_method=Deflate\narchive_not_written=1\narchive_truncated=1\n"
+      L"archive_corrupted=data/SC1.DBF\narchive_left_out=ExtForms\\f.ert\n"
+      L"archive_faults_base=Учёт\n");
+  EXPECT_TRUE(plan.problems.empty());
+  EXPECT_TRUE(plan.archiveDeflated);
+  EXPECT_TRUE(plan.archiveNotWritten);
+  EXPECT_TRUE(plan.archiveTruncated);
+  EXPECT_TRUE(FaultPlan::SameEntry(L"data\\sc1.dbf", plan.archiveCorrupted));
+  EXPECT_TRUE(FaultPlan::SameEntry(L"EXTFORMS/F.ERT", plan.archiveLeftOut));
+  EXPECT_FALSE(FaultPlan::SameEntry(L"ExtForms\\f.erx", plan.archiveLeftOut));
+  EXPECT_FALSE(FaultPlan::SameEntry(L"", L""));
+  EXPECT_TRUE(plan.ArchiveFaultsFor(L"УЧЁТ"));
+  EXPECT_FALSE(plan.ArchiveFaultsFor(L"Склад"));
+  EXPECT_TRUE(ParseFaultPlan(L"archive_truncated=1").ArchiveFaultsFor(L"Склад"));
+  EXPECT_FALSE(ParseFaultPlan(L"archive_method=stored").archiveDeflated);
+  EXPECT_EQ(ParseFaultPlan(L"archive_method=zip").problems.size(), 1u);
+}
+
 TEST(OnecFaultPlan, AnEmptyPlanChangesNothing) {
   const FaultPlan plan = ParseFaultPlan(L"");
   EXPECT_FALSE(plan.existingArchiveQuestion);
@@ -63,6 +83,8 @@ TEST(OnecFaultPlan, AnEmptyPlanChangesNothing) {
   EXPECT_FALSE(plan.Withholds(L"question"));
   EXPECT_FALSE(plan.Hangs(L"save"));
   EXPECT_FALSE(plan.closeQuestion);
+  EXPECT_FALSE(plan.archiveDeflated || plan.archiveNotWritten || plan.archiveTruncated);
+  EXPECT_TRUE(plan.archiveCorrupted.empty() && plan.archiveLeftOut.empty());
 }
 
 TEST(OnecFaultPlan, LinesItCannotUnderstandAreKeptAsProblems) {

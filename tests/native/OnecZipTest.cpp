@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "core/Cp1251.h"
 #include "core/Error.h"
 #include "execution/ArchiveCheck.h"
 #include "tools/onec/portable/OnecZip.h"
@@ -116,6 +117,54 @@ TEST(OnecZip, DeflatedArchivesPassTheCheckAndReadBack) {
   EXPECT_LT(archives[1].size(), archives[0].size() / 2);
   EXPECT_EQ(archives[0][8], 0);
   EXPECT_EQ(archives[1][8], 8);
+}
+
+// The unload with a password: every entry encrypted with it, as the archive check and the
+// stand-in's own reader take it, and with no other password.
+TEST(OnecZip, EncryptedArchivesPassTheCheckWithTheirPasswordOnly) {
+  const std::string password = EncodeCp1251(L"Пароль 7");
+  for (ZipMethod method : {ZipMethod::kStored, ZipMethod::kDeflated}) {
+    std::ostringstream out;
+    ZipWriter writer(out, method, password);
+    writer.Add(L"unload.txt", "base=C:\\", kTime);
+    writer.Add(L"data/SC1.DBF", std::string(5000, 'r'), kTime);
+    writer.Finish();
+    const std::string archive = out.str();
+    EXPECT_EQ(archive.find("base="), std::string::npos);
+
+    MemoryRandomAccessFile file(archive);
+    ArchiveCheckOptions options;
+    options.password = L"Пароль 7";
+    EXPECT_TRUE(CheckArchive(file, options).Ok());
+    options.password = L"пароль 7";
+    EXPECT_EQ(CheckArchive(file, options).detail, L"запись 'unload.txt': неверный пароль");
+    EXPECT_EQ(CheckArchive(file).detail, L"запись 'unload.txt': зашифрована, пароль не задан");
+
+    const std::vector<ZipEntry> entries = ReadZip(archive, password);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].data, "base=C:\\");
+    EXPECT_EQ(entries[1].data, std::string(5000, 'r'));
+    EXPECT_TRUE(entries[1].crcMatches);
+    EXPECT_THROW(ReadZip(archive), Error);
+    EXPECT_THROW(ReadZip(archive, EncodeCp1251(L"другой")), Error);
+  }
+}
+
+// The fault of the stand-in's plan: the entry's data as kept is changed, its CRC-32 is the
+// data's, and the check names the entry.
+TEST(OnecZip, AnEntryWrittenDamagedFailsTheCheckByName) {
+  for (ZipMethod method : {ZipMethod::kStored, ZipMethod::kDeflated}) {
+    std::ostringstream out;
+    ZipWriter writer(out, method);
+    writer.Add(L"1CV7.MD", "md", kTime);
+    writer.Add(L"SC1.DBF", std::string(5000, 'r'), kTime, true);
+    writer.Finish();
+    const std::string archive = out.str();
+    MemoryRandomAccessFile file(archive);
+    const ArchiveCheckResult check = CheckArchive(file);
+    EXPECT_FALSE(check.Ok());
+    EXPECT_TRUE(check.detail.starts_with(L"запись 'SC1.DBF': ")) << check.detail.size();
+  }
 }
 
 TEST(OnecZip, RefusesDamagedArchives) {

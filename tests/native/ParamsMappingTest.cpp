@@ -87,6 +87,39 @@ const std::vector<WriteCase> kWrites = {
       L"ПутьДоАрхива=D:\\arc\\%ИМЯ%.zip", L"СписокПользователей=0", L"ПарольНаАрхив=zip",
       L"РежимОбъединения=2", L"ПутьДоНовойКонфигурации=E:\\new\\1cv7.md",
       L"ПриоритетКонфигурации=0", L"МетодОбъединения=1"}},
+    {"SaveKeepingTheLastArchives",
+     [](WizardModel& w) {
+       WizardControls& c = w.Controls();
+       w.ComboBox3Change(1);
+       w.CheckBox1Click(true);
+       c.ListBox1 = {L"*.dbf"};
+       c.Edit17 = L"007";
+       c.Edit18 = L"5";  // of the unload page, which is not chosen
+     },
+     {L"ТипДействия=0", L"Режим=1", L"Путь1С=%ПУТЬ1С%", L"ПутьДоКонфигурации=%БАЗЫ%",
+      L"Пользователь=", L"Пароль=", L"Монопольно=1", L"РежимСохранения=1", L"Файлы=*.dbf",
+      L"ПутьДоАрхива=%ПУТЬ%%ИМЯ%_%ДАТА%.zip", L"ХранитьАрхивов=7"}},
+    {"UnloadKeepingTheLastArchive",
+     [](WizardModel& w) {
+       WizardControls& c = w.Controls();
+       w.ComboBox3Change(1);
+       w.CheckBox2Click(true);
+       c.Edit17 = L"3";  // of the save page, which is not chosen
+       c.Edit18 = L"1";
+     },
+     {L"ТипДействия=0", L"Режим=1", L"Путь1С=%ПУТЬ1С%", L"ПутьДоКонфигурации=%БАЗЫ%",
+      L"Пользователь=", L"Пароль=", L"Монопольно=1", L"РежимСохранения=2",
+      L"ПутьДоАрхива=%ПУТЬ%%ИМЯ%_%ДАТА%.zip", L"СписокПользователей=1", L"ПарольНаАрхив=",
+      L"ХранитьАрхивов=1"}},
+    {"KeepingAllArchivesWritesNoKey",
+     [](WizardModel& w) {
+       w.ComboBox3Change(1);
+       w.CheckBox2Click(true);
+       w.Controls().Edit18 = L"";
+     },
+     {L"ТипДействия=0", L"Режим=1", L"Путь1С=%ПУТЬ1С%", L"ПутьДоКонфигурации=%БАЗЫ%",
+      L"Пользователь=", L"Пароль=", L"Монопольно=1", L"РежимСохранения=2",
+      L"ПутьДоАрхива=%ПУТЬ%%ИМЯ%_%ДАТА%.zip", L"СписокПользователей=1", L"ПарольНаАрхив="}},
     {"LoadChangedConfiguration",
      [](WizardModel& w) {
        w.ComboBox3Change(1);
@@ -170,6 +203,27 @@ TEST(ParamsToWizard, UnloadFillsBothPasswordFieldsSoThePagePasses) {
   EXPECT_EQ(c.Edit4, L"D:\\a.zip");
   EXPECT_TRUE(c.CheckBox5);
   EXPECT_FALSE(wizard.CheckPage(wizard_page::kUnloadData).has_value());
+}
+
+// The field shows how a run reads the key: a number of 1 or more as it is, anything else as "0",
+// keep all.
+TEST(ParamsToWizard, KeptArchivesShowAsTheRunReadsThem) {
+  const struct {
+    const wchar_t* value;  // nullptr: no key
+    const wchar_t* field;
+  } cases[] = {{L"3", L"3"}, {L"03", L"3"}, {nullptr, L"0"}, {L"", L"0"},
+               {L"0", L"0"}, {L"-2", L"0"}, {L"три", L"0"}};
+  for (const auto& c : cases) {
+    for (const wchar_t* mode : {L"1", L"2"}) {
+      std::vector<std::wstring> lines = {L"ТипДействия=0", L"Режим=1",
+                                         std::wstring(L"РежимСохранения=") + mode};
+      if (c.value) lines.push_back(std::wstring(L"ХранитьАрхивов=") + c.value);
+      WizardControls w;
+      ASSERT_FALSE(ParamsToWizard(ActionParams(lines), w).has_value());
+      const std::wstring& field = std::wstring(mode) == L"1" ? w.Edit17 : w.Edit18;
+      EXPECT_EQ(field, c.field) << (c.value ? c.value : L"(none)") << " " << mode;
+    }
+  }
 }
 
 TEST(ParamsToWizard, MissingKeysReadAsEmptyAndUnnamedControlsKeepTheirInitialContents) {

@@ -298,6 +298,8 @@ const std::wstring kPasswords = L"Пароли не совпадают! Повт
 const std::wstring kNoSource = L"Укажите путь откуда копировать файлы!";
 const std::wstring kNoTarget = L"Укажите путь куда копировать файлы!";
 const std::wstring kNoCopyMasks = L"Укажите хотябы одну маску файлов для копирования!";
+const std::wstring kKeptArchives =
+    L"Укажите, сколько последних архивов хранить, числом от 0 до 9999 (0 - хранить все)!";
 
 const std::vector<CheckCase> kChecks = {
     {"SaveInitialPasses", 3, [](WizardControls&) {}, L"", L""},
@@ -309,7 +311,27 @@ const std::vector<CheckCase> kChecks = {
      kNoMasks, kSaveCaption},
     {"SaveNoArchive", 3, [](WizardControls& c) { c.Edit3.clear(); }, kNoSaveArchive, kSaveCaption},
     {"SaveBlankArchiveIsText", 3, [](WizardControls& c) { c.Edit3 = L" "; }, L"", L""},
+    {"SaveKeepsUpTo9999Archives", 3, [](WizardControls& c) { c.Edit17 = L"9999"; }, L"", L""},
+    {"SaveKeepsAllWhenEmpty", 3, [](WizardControls& c) { c.Edit17.clear(); }, L"", L""},
+    {"SaveKeptArchivesNotANumber", 3, [](WizardControls& c) { c.Edit17 = L"3 шт"; }, kKeptArchives,
+     kSaveCaption},
+    {"SaveKeptArchivesTooMany", 3, [](WizardControls& c) { c.Edit17 = L"10000"; }, kKeptArchives,
+     kSaveCaption},
+    {"SaveArchiveBeforeKeptArchives", 3,
+     [](WizardControls& c) {
+       c.Edit3.clear();
+       c.Edit17 = L"-1";
+     },
+     kNoSaveArchive, kSaveCaption},
     {"UnloadInitialPasses", 4, [](WizardControls&) {}, L"", L""},
+    {"UnloadKeptArchivesNotANumber", 4, [](WizardControls& c) { c.Edit18 = L"+2"; }, kKeptArchives,
+     kUnloadCaption},
+    {"UnloadPasswordsBeforeKeptArchives", 4,
+     [](WizardControls& c) {
+       c.Edit5 = L"a";
+       c.Edit18 = L"x";
+     },
+     kPasswords, kUnloadCaption},
     {"UnloadArchiveBeforePasswords", 4,
      [](WizardControls& c) {
        c.Edit4.clear();

@@ -7,6 +7,7 @@
 
 #include "ConfiguratorStepFixture.h"
 #include "core/CommaList.h"
+#include "core/Cp1251.h"
 #include "tools/onec/portable/OnecZip.h"
 
 namespace vedaris::step_tests {
@@ -14,17 +15,40 @@ namespace {
 
 using Lines = std::vector<std::wstring>;
 
-std::vector<std::wstring> ZipNames(const std::wstring& archive) {
+// The archive's entries, those of an unload with a password decrypted with it.
+std::vector<std::wstring> ZipNames(const std::wstring& archive, const std::wstring& password = {}) {
   std::vector<std::wstring> names;
-  for (const onec::ZipEntry& entry : onec::ReadZip(ReadBytes(archive))) names.push_back(entry.name);
+  for (const onec::ZipEntry& entry : onec::ReadZip(ReadBytes(archive), EncodeCp1251(password)))
+    names.push_back(entry.name);
   return names;
 }
 
-std::string ZipEntryData(const std::wstring& archive, const std::wstring& name) {
-  for (const onec::ZipEntry& entry : onec::ReadZip(ReadBytes(archive))) {
+std::string ZipEntryData(const std::wstring& archive, const std::wstring& name,
+                         const std::wstring& password = {}) {
+  for (const onec::ZipEntry& entry : onec::ReadZip(ReadBytes(archive), EncodeCp1251(password))) {
     if (entry.name == name) return entry.data;
   }
   return {};
+}
+
+// The lines of a sound check of an archive of `files` files (of less than 50 KB).
+Lines CheckedLines(int files) {
+  return {L"2 Проверка архива",
+          L"2 Архив в порядке (файлов: " + std::to_wstring(files) + L", размер: 0,0 МБ)"};
+}
+
+// A file's last write, hours ago.
+void WrittenHoursAgo(const std::wstring& path, int hours) {
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  ULARGE_INTEGER t{{now.dwLowDateTime, now.dwHighDateTime}};
+  t.QuadPart -= static_cast<ULONGLONG>(hours) * 36'000'000'000ull;
+  const FILETIME written{t.LowPart, t.HighPart};
+  HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &written));
+  CloseHandle(file);
 }
 
 TEST(SaveMasks, EditorListsGiveTheMasksBackAndHandWrittenListsAreCutAtCommas) {
@@ -76,6 +100,10 @@ class BackupStep : public StepTest {
 const Lines kSaveLines = {L"1 Сохранение данных (%s)", L"2 Установка имени архива",
                           L"2 Установка списка файлов", L"2 Сохранения данных"};
 
+void Append(Lines& lines, const Lines& more) {
+  lines.insert(lines.end(), more.begin(), more.end());
+}
+
 Lines WithTitle(Lines lines, const std::wstring& title) {
   for (std::wstring& line : lines) {
     const std::size_t at = line.find(L"%s");
@@ -108,7 +136,9 @@ TEST_F(BackupStep, SavesEveryBaseIntoAnArchiveNamedAfterIt) {
     SetCurrentBase(base.path);
     RecordingLog log;
     EXPECT_TRUE(RunBackupStep(params, RunOf(c, base.title, pattern), log));
-    EXPECT_EQ(log.lines, WithTitle(kSaveLines, base.title));
+    Lines expected = WithTitle(kSaveLines, base.title);
+    Append(expected, CheckedLines(2));
+    EXPECT_EQ(log.lines, expected);
     Close(c);
     const std::wstring archive = Root() + base.title + L"_20261222.zip";
     EXPECT_EQ(ZipNames(archive), (Lines{L"SC1.DBF", L"Отчёт за год.txt"}));
@@ -156,7 +186,7 @@ TEST_F(BackupStep, SaveAnswersTheQuestionsAndEndsOnTheConfiguratorsComplaints) {
         RunBackupStep(SaveParams({L"*.dbf"}), RunOf(configurator, L"База", archive), log);
     EXPECT_EQ(goOn, c.more.empty());
     Lines expected = WithTitle(kSaveLines, L"База");
-    expected.insert(expected.end(), c.more.begin(), c.more.end());
+    Append(expected, c.more.empty() ? CheckedLines(1) : c.more);
     EXPECT_EQ(log.lines, expected);
     if (c.written) {
       EXPECT_EQ(ZipNames(archive), Lines{L"SC1.DBF"});
@@ -310,14 +340,16 @@ TEST_F(BackupStep, UnloadsWithAndWithoutPasswordThePasswordOnlyInItsBoxes) {
     RecordingLog log;
     EXPECT_TRUE(RunBackupStep(UnloadParams(c.password, c.users),
                               RunOf(configurator, L"Склад", pattern), log));
-    EXPECT_EQ(log.lines,
-              (Lines{L"1 Выгрузка данных (Склад)", L"2 Настройка выгрузки", L"2 Выгрузка данных"}));
+    // The check read the entries encrypted with the password.
+    Lines expected = {L"1 Выгрузка данных (Склад)", L"2 Настройка выгрузки", L"2 Выгрузка данных"};
+    Append(expected, CheckedLines(c.users ? 4 : 3));
+    EXPECT_EQ(log.lines, expected);
     EXPECT_EQ(log.Shown().find(secret), std::wstring::npos);
     Close(configurator);
 
-    const std::string description = ZipEntryData(archive, L"unload.txt");
+    const std::string description = ZipEntryData(archive, L"unload.txt", c.password);
     EXPECT_NE(description.find(c.description), std::string::npos) << description;
-    const Lines names = ZipNames(archive);
+    const Lines names = ZipNames(archive, c.password);
     EXPECT_EQ(std::count(names.begin(), names.end(), L"data/users.usr"), c.users ? 1 : 0);
     // The Configurator got the same password twice.
     const auto repeats = Events(L"password.repeat");
@@ -332,16 +364,70 @@ TEST_F(BackupStep, UnloadsWithAndWithoutPasswordThePasswordOnlyInItsBoxes) {
 }
 
 // The Configurator ends an unload it could not write with a message like its closing one; the
-// missing file tells them apart.
-TEST_F(BackupStep, UnloadThatWroteNoFileFailsWithTheConfiguratorsMessage) {
+// check of the file tells them apart, and the run goes on with the next base.
+TEST_F(BackupStep, UnloadThatWroteNoFileIsReportedAndTheRunGoesOn) {
   const std::wstring base = MakeBase(L"Склад");
   const std::wstring target = Root() + L"нет такой папки\\Склад.zip";
   Configurator& configurator = Start(base);
   RecordingLog log;
-  EXPECT_FALSE(RunBackupStep(UnloadParams(L"", false), RunOf(configurator, L"Склад", target), log));
-  EXPECT_EQ(log.lines, (Lines{L"1 Выгрузка данных (Склад)", L"2 Настройка выгрузки",
-                              L"2 Выгрузка данных", L"2! Невозможно создать файл " + target}));
-  EXPECT_TRUE(configurator.Running());
+  EXPECT_TRUE(RunBackupStep(UnloadParams(L"", false), RunOf(configurator, L"Склад", target), log));
+  EXPECT_EQ(log.lines,
+            (Lines{L"1 Выгрузка данных (Склад)", L"2 Настройка выгрузки", L"2 Выгрузка данных",
+                   L"2 Проверка архива", L"2? Архив не найден: " + target}));
+  Close(configurator);
+}
+
+// Retention on the file system: after the check of the new archive, the base's archives beyond
+// ХранитьАрхивов go by their last writes, each with its line; another base's, a near miss and a
+// file of the family that cannot be deleted stay.
+TEST_F(BackupStep, KeepsTheNewestArchivesOfTheBaseAndDeletesTheOthers) {
+  const std::wstring base = MakeBase(L"Склад", L"4.12", {{L"SC1.DBF", "dbf"}});
+  expander.bases.push_back({base, L"Склад"});
+  const std::wstring folder = Root() + L"Архивы\\";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  // By age: 1 hour, 2, 3 (read-only), 4; the names need not go with the ages.
+  const std::wstring old[] = {folder + L"Склад_20261201.zip", folder + L"Склад_20261130.zip",
+                              folder + L"Склад_20261129.zip", folder + L"Склад_20261225.zip"};
+  const std::wstring others[] = {folder + L"Склад 2_20261101.zip", folder + L"Склад_2026.zip",
+                                 folder + L"Склад_20261101.zip.bak"};
+  for (int i = 0; i < 4; ++i) {
+    WriteBytes(old[i], "old");
+    WrittenHoursAgo(old[i], i + 1);
+  }
+  for (const std::wstring& file : others) {
+    WriteBytes(file, "other");
+    WrittenHoursAgo(file, 100);
+  }
+  SetFileAttributesW(old[2].c_str(), FILE_ATTRIBUTE_READONLY);
+
+  ActionParams params = SaveParams({L"*.dbf"});
+  params.Add(L"ПутьДоАрхива", folder + L"%ИМЯ%_%ДАТА%.zip");
+  params.Add(L"ХранитьАрхивов", L"2");
+  // The run's first expansion, with no base yet, then the base's.
+  SetCurrentBase(L"");
+  const std::wstring pattern = ExpandTemplates(params.Value(L"ПутьДоАрхива"), true, L"");
+  SetCurrentBase(base);
+  Configurator& configurator = Start(base);
+  RecordingLog log;
+  EXPECT_TRUE(RunBackupStep(params, RunOf(configurator, L"Склад", pattern), log));
+  Lines expected = WithTitle(kSaveLines, L"Склад");
+  Append(expected, CheckedLines(1));
+  // The oldest first.
+  Append(expected,
+         {L"2 Удален старый архив: " + old[3], L"2? Не удалось удалить старый архив: " + old[2],
+          L"2 Удален старый архив: " + old[1]});
+  EXPECT_EQ(log.lines, expected);
+  Close(configurator);
+  const auto exists = [](const std::wstring& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  };
+  EXPECT_TRUE(exists(folder + L"Склад_20261222.zip"));
+  EXPECT_TRUE(exists(old[0]));
+  EXPECT_FALSE(exists(old[1]));
+  EXPECT_TRUE(exists(old[2]));
+  EXPECT_FALSE(exists(old[3]));
+  for (const std::wstring& file : others) EXPECT_TRUE(exists(file)) << testing::PrintToString(file);
+  SetFileAttributesW(old[2].c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Text.h"
 #include "execution/RunLog.h"
 #include "execution/win/BackupStep.h"
 #include "execution/win/ConfiguratorToolbox.h"
@@ -201,7 +202,15 @@ class StepTest : public testing::Test {
   static BaseRun RunOf(const Configurator& c, const std::wstring& title,
                        const std::wstring& archivePattern = L"",
                        const std::wstring& newConfiguration = L"") {
-    return BaseRun{c.mainWindow, c.process.Get(), c.base, title, archivePattern, newConfiguration};
+    BaseRun run;
+    run.mainWindow = c.mainWindow;
+    run.process = c.process.Get();
+    run.path = c.base;
+    run.title = title;
+    run.archivePattern = archivePattern;
+    run.newConfiguration = newConfiguration;
+    run.workingFolder = FolderPart(StandInPath());  // where Start starts it
+    return run;
   }
 
   // Closes a Configurator as the run does after the steps and waits for its end. A Configurator

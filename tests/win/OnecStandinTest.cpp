@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Cp1251.h"
+#include "core/Error.h"
 #include "tools/onec/portable/OnecJournal.h"
 #include "tools/onec/portable/OnecMenu.h"
 #include "tools/onec/portable/OnecZip.h"
@@ -557,8 +559,10 @@ TEST_F(OnecStandin, UnloadsOnlyWithTheSamePasswordTwiceAndNeverKeepsIt) {
     const std::string file = ReadBytes(target);
     if (c.unloads) {
       EXPECT_EQ(file.find("секрет"), std::string::npos);
+      // Encrypted with the password as the Configurator keys it in.
+      EXPECT_THROW(ReadZip(file), Error);
       std::vector<std::wstring> names;
-      for (const ZipEntry& e : ReadZip(file)) names.push_back(e.name);
+      for (const ZipEntry& e : ReadZip(file, EncodeCp1251(L"секрет"))) names.push_back(e.name);
       EXPECT_EQ(names, (std::vector<std::wstring>{L"unload.txt", L"data/1cv7.md", L"data/SC1.DBF",
                                                   L"data/users.usr"}));
       const JournalLine unload = standIn.Event(L"unload");

@@ -64,6 +64,27 @@ void HangIfPlanned(HWND dialog, std::wstring_view name) {
   if (Faults().Hangs(name)) PostMessageW(dialog, kHangMessage, 0, 0);
 }
 
+void JournalArchiveFault(std::wstring_view fault, const std::wstring& archive,
+                         const std::wstring& entry) {
+  JournalFields fields = {{L"fault", std::wstring(fault)}, {L"archive", archive}};
+  if (!entry.empty()) fields.emplace_back(L"entry", entry);
+  Journal(L"archive.fault", fields);
+}
+
+void TruncateArchive(const std::wstring& archive) {
+  HANDLE file = CreateFileW(archive.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  LARGE_INTEGER size{};
+  LARGE_INTEGER half{};
+  if (GetFileSizeEx(file, &size)) {
+    half.QuadPart = size.QuadPart / 2;
+    if (SetFilePointerEx(file, half, nullptr, FILE_BEGIN)) SetEndOfFile(file);
+  }
+  CloseHandle(file);
+  JournalArchiveFault(L"truncated", archive);
+}
+
 void PumpFor(int ms) {
   const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(ms < 0 ? 0 : ms);
   for (;;) {

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <string>
 #include <string_view>
 
 #include "tools/onec/portable/OnecFaultPlan.h"
@@ -28,6 +29,13 @@ bool Withheld(std::wstring_view dialog);
 void HangIfPlanned(HWND dialog, std::wstring_view name);
 inline constexpr UINT kHangMessage = WM_APP + 60;
 inline constexpr DWORD kHangMs = 60000;
+
+// Journals a fault of the plan done to an archive: "archive.fault" with the fault (not_written,
+// truncated, corrupted, left_out), the archive and the entry or file it concerns.
+void JournalArchiveFault(std::wstring_view fault, const std::wstring& archive,
+                         const std::wstring& entry = {});
+// Cuts the archive written to half its length (archive_truncated) and journals it.
+void TruncateArchive(const std::wstring& archive);
 
 // Serves window messages for about `ms` milliseconds (0: only what is pending). A WM_QUIT seen
 // here is posted again for the loop that owns it.

@@ -140,11 +140,17 @@ class SaveDataDialog : public Dialog {
       }
     }
 
+    const FaultPlan& plan = Faults();
+    const bool faulty = plan.ArchiveFaultsFor(session_.title);
     // The archive never takes itself (or its temporary file) in when it lies in the base folder.
     std::vector<std::wstring> files;
     for (const std::wstring& file : SelectFiles(ListFiles(session_.baseDir, true), masks)) {
       const std::wstring full = FullPath(session_.baseDir + file);
       if (EqualsNoCase(full, archive) || EqualsNoCase(full, archive + L".~tmp")) continue;
+      if (faulty && FaultPlan::SameEntry(file, plan.archiveLeftOut)) {
+        JournalArchiveFault(L"left_out", archive, file);
+        continue;
+      }
       files.push_back(file);
     }
 
@@ -153,12 +159,14 @@ class SaveDataDialog : public Dialog {
     const int delay = Faults().DelayAt(L"save");
     std::uint64_t bytes = 0;
     try {
-      WriteReplacing(archive, [&](std::ostream& out) {
-        ZipWriter zip(out);
+      const auto write = [&](std::ostream& out) {
+        ZipWriter zip(out, plan.archiveDeflated ? ZipMethod::kDeflated : ZipMethod::kStored);
         for (std::size_t i = 0; i < files.size(); ++i) {
           const std::wstring path = session_.baseDir + files[i];
           const std::string data = ReadWholeFile(path);
-          zip.Add(files[i], data, FileZipTime(path));
+          const bool damaged = faulty && FaultPlan::SameEntry(files[i], plan.archiveCorrupted);
+          if (damaged) JournalArchiveFault(L"corrupted", archive, files[i]);
+          zip.Add(files[i], data, FileZipTime(path), damaged);
           bytes += data.size();
           progress.SetPercent(static_cast<int>((i + 1) * 100 / files.size()));
           PumpFor(files.empty() ? 0 : delay / static_cast<int>(files.size()));
@@ -166,7 +174,16 @@ class SaveDataDialog : public Dialog {
         if (files.empty()) PumpFor(delay);
         if (!Faults().saveFailure.empty()) throw Error(Faults().saveFailure);
         zip.Finish();
-      });
+      };
+      if (faulty && plan.archiveNotWritten) {
+        // Everything as when saving, and nothing written.
+        std::ostringstream nowhere;
+        write(nowhere);
+        JournalArchiveFault(L"not_written", archive);
+      } else {
+        WriteReplacing(archive, write);
+        if (faulty && plan.archiveTruncated) TruncateArchive(archive);
+      }
     } catch (const Error& e) {
       progress.Close();
       Journal(L"save.failed", {{L"archive", archive}, {L"text", e.Message()}});

@@ -20,6 +20,7 @@
 #include "Flows.h"
 #include "Journal.h"
 #include "Messages.h"
+#include "core/Cp1251.h"
 #include "core/Error.h"
 #include "core/Text.h"
 #include "core/Utf8.h"
@@ -152,23 +153,41 @@ void RunUnloadData(Session& session) {
   ProgressWindow progress(L"Выгрузка...", L"Выгрузка данных в " + target);
   progress.Open(owner);
   std::size_t count = 0;
+  const FaultPlan& plan = Faults();
+  const bool faulty = plan.ArchiveFaultsFor(session.title);
+  const auto add = [&](ZipWriter& zip, const std::wstring& name, const std::string& data,
+                       const ZipTime& time) {
+    const bool damaged = faulty && FaultPlan::SameEntry(name, plan.archiveCorrupted);
+    if (damaged) JournalArchiveFault(L"corrupted", target, name);
+    zip.Add(name, data, time, damaged);
+  };
   try {
-    WriteReplacing(target, [&](std::ostream& out) {
-      ZipWriter zip(out);
+    const auto write = [&](std::ostream& out) {
+      // With a password every entry is encrypted with it, keyed in code page 1251.
+      ZipWriter zip(out, plan.archiveDeflated ? ZipMethod::kDeflated : ZipMethod::kStored,
+                    EncodeCp1251(dialog.password));
       std::wostringstream description;
       description << L"base=" << session.baseDir << L"\nusers=" << (dialog.users ? 1 : 0)
                   << L"\npassword=" << SetOrEmpty(dialog.password) << L"\n";
-      zip.Add(L"unload.txt", EncodeUtf8(description.str()), ZipTime{});
+      add(zip, L"unload.txt", EncodeUtf8(description.str()), ZipTime{});
       for (const std::wstring& file : ListFiles(session.baseDir, false)) {
         if (EqualsNoCase(FullPath(session.baseDir + file), target)) continue;
         if (!dialog.users && EqualsNoCase(ExtensionPart(file), L".usr")) continue;
         const std::wstring path = session.baseDir + file;
-        zip.Add(L"data\\" + file, ReadWholeFile(path), FileZipTime(path));
+        add(zip, L"data/" + file, ReadWholeFile(path), FileZipTime(path));
         ++count;
       }
       DelayIfPlanned(L"unload");
       zip.Finish();
-    });
+    };
+    if (faulty && plan.archiveNotWritten) {
+      std::ostringstream nowhere;
+      write(nowhere);
+      JournalArchiveFault(L"not_written", target);
+    } else {
+      WriteReplacing(target, write);
+      if (faulty && plan.archiveTruncated) TruncateArchive(target);
+    }
   } catch (const Error& e) {
     progress.Close();
     Journal(L"unload.failed", {{L"file", target}, {L"text", e.Message()}});

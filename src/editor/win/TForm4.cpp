@@ -43,7 +43,7 @@ constexpr int kListWidth = 330;
 constexpr int kListButtonWidth = 90;
 constexpr int kShortWidth = 180;  // the mode list, the user and password fields
 constexpr int kMaskListTop = kFirstRow + 10;
-constexpr int kDataListHeight = 150;
+constexpr int kDataListHeight = 130;  // leaves room for the archives to keep
 constexpr int kSaveFieldTop = kMaskListTop + kDataListHeight + 16;  // below ListBox1
 
 constexpr int RowTop(int row) {
@@ -201,6 +201,19 @@ void TForm4::CreateFieldRow(ui::Panel& page, const FieldRow& row) {
   edit.onChange = [this, &edit, field = row.field] { model_.Controls().*field = edit.Text(); };
 }
 
+void TForm4::CreateKeptArchivesRow(ui::Panel& page, int y, ui::Label& label, ui::Edit& edit,
+                                   TextField field) {
+  // The label is longer than the label column: it runs on to a short number field after it.
+  constexpr int kLabelRun = 160;
+  constexpr int kNumberWidth = 50;
+  label.Create(page, {kLeft, y + 4, kLabelRun, 14}, L"Хранить последних архивов:");
+  edit.Create(page, {kLeft + kLabelRun + kSmallGap, y, kNumberWidth, kFieldHeight}, {},
+              ui::EditKind::Number);
+  edit.SetMaxLength(4);
+  fields_.push_back({&edit, field});
+  edit.onChange = [this, &edit, field] { model_.Controls().*field = edit.Text(); };
+}
+
 void TForm4::CreateMaskButtons(ui::Panel& page, int y, ui::ListBox& list, MaskListField field,
                                ui::Button& add, ui::Button& remove, ui::Button& change) {
   int x = kLeft + kListWidth + 8;
@@ -275,6 +288,7 @@ void TForm4::CreatePages() {
     CreateMaskButtons(p, kMaskListTop, ListBox1, &WizardControls::ListBox1, Button1, Button2,
                       Button3);
     CreateFieldRows(p, page::kSaveData);
+    CreateKeptArchivesRow(p, kSaveFieldTop + kRowStep, Label39, Edit17, &WizardControls::Edit17);
   }
   // Page 4: unloading the data.
   {
@@ -297,6 +311,7 @@ void TForm4::CreatePages() {
     Label19.Create(p, {kFieldLeft, RowTop(4), checkWidth - kFieldLeft, 14},
                    L"Пароль указывать не обязательно");
     Label19.SetColor(GetSysColor(COLOR_GRAYTEXT));
+    CreateKeptArchivesRow(p, RowTop(5), Label40, Edit18, &WizardControls::Edit18);
   }
   // Page 5: the configuration update choice.
   {

@@ -63,6 +63,9 @@ class TForm4 : public ui::Form {
   void CreateFieldRow(ui::Panel& page, const FieldRow& row);
   void CreateMaskButtons(ui::Panel& page, int y, ui::ListBox& list, MaskListField field,
                          ui::Button& add, ui::Button& remove, ui::Button& change);
+  // The row "Хранить последних архивов: [nnnn]" of the save and unload pages.
+  void CreateKeptArchivesRow(ui::Panel& page, int y, ui::Label& label, ui::Edit& edit,
+                             TextField field);
   void Heading(ui::Panel& page, ui::Label& label, const wchar_t* text);
   void Note(ui::Panel& page, ui::Label& label, int y, const wchar_t* text);
   // The note right of a password field that shows while the stored password does not open here.
@@ -121,12 +124,16 @@ class TForm4 : public ui::Form {
   ui::Button Button1, Button2, Button3;
   ui::Edit Edit3;
   ui::SpeedButton btnFile, SpeedButton2;
+  ui::Label Label39;
+  ui::Edit Edit17;  // how many archives to keep
   // Page 4 "Выгрузка".
   ui::Label Label15, Label16, Label17, Label18, Label19;
   ui::Edit Edit4, Edit5, Edit6;
   ui::SpeedButton SpeedButton1, SpeedButton3;
   ui::CheckBox CheckBox5;
   ui::Label Label38;  // the stored archive password does not open here
+  ui::Label Label40;
+  ui::Edit Edit18;  // how many archives to keep
   // Page 5 "Конфигурация".
   ui::Label Label20, Label21, Label22;
   ui::CheckBox CheckBox6, CheckBox7;

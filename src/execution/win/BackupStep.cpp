@@ -1,6 +1,11 @@
 #include "execution/win/BackupStep.h"
 
+#include <algorithm>
+
 #include "core/Text.h"
+#include "execution/ArchiveRetention.h"
+#include "execution/BackupCheck.h"
+#include "execution/win/BackupFiles.h"
 #include "execution/win/ConfiguratorToolbox.h"
 #include "execution/win/MessagePump.h"
 #include "templates/Expander.h"
@@ -25,32 +30,37 @@ std::wstring ArchiveName(const BaseRun& base) {
   return ExpandTemplates(base.archivePattern, false, L"");
 }
 
-// A file's presence and last write, to tell whether the Configurator wrote it.
-struct FileStamp {
-  bool exists = false;
-  FILETIME written{};
-};
-
-FileStamp StampOf(const std::wstring& path) {
-  FileStamp stamp;
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  if (GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) &&
-      !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    stamp.exists = true;
-    stamp.written = data.ftLastWriteTime;
+// Every archive last written from the moment the step's dialog is found on is the step's: that
+// moment is taken before anything is sent to the dialog, since already the edit box's command of
+// SetEditText (000F0001, OK in its low word) may accept a dialog, and the Configurator may have
+// written the file before the step's next command has gone.
+//
+// Checks the archive the Configurator was asked for (ResolvedArchivePath: as it resolves the
+// name) and, when it is sound, deletes the base's old archives beyond ХранитьАрхивов. Failures are
+// lines that do not end the run; false only when the run was aborted during the check.
+bool CheckTheArchive(const ActionParams& params, const BaseRun& base, const std::wstring& archive,
+                     std::uint64_t before, bool save, RunLog& log) {
+  BackupCheck check;
+  check.archive = ResolvedArchivePath(archive, base.workingFolder);
+  check.before = before;
+  check.save = save;
+  if (save) {
+    check.baseFolder = base.path;
+    check.masks = SaveMasks(params.Value(L"Файлы"));
+  } else {
+    // The password goes into the check, and into no line.
+    check.password = params.Value(L"ПарольНаАрхив");
   }
-  return stamp;
-}
-
-bool WrittenSince(const FileStamp& before, const FileStamp& after) {
-  return after.exists && (!before.exists || CompareFileTime(&before.written, &after.written) != 0);
-}
-
-// A name the Configurator resolves the same way as we do: a drive and a root, or a network path.
-// A relative name depends on the Configurator's own working folder.
-bool IsFullPath(const std::wstring& path) {
-  return (path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/')) ||
-         path.rfind(L"\\\\", 0) == 0;
+  // The family of the base's archives: the action's pattern over the run's first expansion, then
+  // expanded for the base as the archive's name is.
+  const std::wstring family = ArchiveFamily(params.Value(L"ПутьДоАрхива"), base.archivePattern);
+  if (!family.empty()) {
+    const std::wstring expanded = ExpandTemplates(family, false, L"");
+    if (!expanded.empty()) check.family = ResolvedArchivePath(expanded, base.workingFolder);
+  }
+  check.keep = std::max(0, params.IntValue(kKeepArchivesKey, 0));
+  WinBackupFiles files;
+  return CheckBackup(check, files, log) != BackupCheckOutcome::kStopped;
 }
 
 // Looks for the Configurator's messages while it works: a question (it has "&Да") is answered
@@ -82,6 +92,7 @@ bool SaveData(const ActionParams& params, const BaseRun& base, RunLog& log) {
   const HWND dialog = OpenMenuDialog(log, base.mainWindow, base.process, 3, 2,
                                      L"Сохранение данных...", kSaveDialogTitle);
   if (!dialog) return false;
+  const std::uint64_t before = FileSystemNow();  // see CheckTheArchive
 
   log.AddStepLine(2, L"Установка имени архива");
   // A template that gives nothing here (a base without a registered name for %ИМЯ%) would leave
@@ -118,7 +129,7 @@ bool SaveData(const ActionParams& params, const BaseRun& base, RunLog& log) {
   PressButton(closing, L"OK");
   PauseServingMessages(log, 300);
   PressButton(dialog, L"Закрыть");
-  return true;
+  return CheckTheArchive(params, base, archive, before, true, log);
 }
 
 bool UnloadData(const ActionParams& params, const BaseRun& base, RunLog& log) {
@@ -126,6 +137,7 @@ bool UnloadData(const ActionParams& params, const BaseRun& base, RunLog& log) {
   const HWND dialog = OpenMenuDialog(log, base.mainWindow, base.process, 3, 4,
                                      L"Выгрузка данных...", kUnloadDialogTitle);
   if (!dialog) return false;
+  const std::uint64_t before = FileSystemNow();  // see CheckTheArchive
 
   log.AddStepLine(2, L"Настройка выгрузки");
   const std::wstring archive = ArchiveName(base);
@@ -135,10 +147,10 @@ bool UnloadData(const ActionParams& params, const BaseRun& base, RunLog& log) {
   if (!SetButtonCheck(dialog, kUsersCheck, params.IntValue(L"СписокПользователей", 0) == 1,
                       answerMs))
     return FailStep(log, ButtonCheckFailure(kUsersCheck));
-  // The password goes into the Configurator's password boxes and nowhere else.
+  // The password goes into the Configurator's password boxes and the archive check, never into a
+  // line or the status bar.
   const std::wstring password = params.Value(L"ПарольНаАрхив");
   SetEditText(log, dialog, password, answerMs);
-  const FileStamp before = StampOf(archive);
   PressButton(dialog, L"OK");
   PauseServingMessages(log, 500);
   bool repeated = false;
@@ -170,14 +182,9 @@ bool UnloadData(const ActionParams& params, const BaseRun& base, RunLog& log) {
     return messages.WithoutYes();
   });
   if (log.PausePoint() || !closing) return false;
-  // The closing message and a complaint look alike; only the file tells whether the unload
-  // was written.
-  const std::wstring message = MessageFirstLine(closing);
+  // The closing message and a complaint look alike: the check of the file tells them apart.
   PressButton(closing, L"OK");
-  if (IsFullPath(archive) && !WrittenSince(before, StampOf(archive))) {
-    return FailStep(log, message.empty() ? L"Файл " + archive + L" не создан" : message);
-  }
-  return true;
+  return CheckTheArchive(params, base, archive, before, false, log);
 }
 
 }  // namespace

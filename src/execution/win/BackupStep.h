@@ -37,10 +37,16 @@ struct BaseRun {
   std::wstring archivePattern;    // ПутьДоАрхива once expanded, %ИМЯ% still in it
   std::wstring newConfiguration;  // the 1cv7.md to load or merge (UpdateStep)
   ConfiguratorTimeouts timeouts{};  // what the steps give the Configurator
+  // The Configurator's working folder (its program's, as StartProgram starts it; ends with "\"),
+  // against which it resolves an archive name that is not a full path.
+  std::wstring workingFolder;
 };
 
-// Runs the backup that РежимСохранения chooses (none for values other than 1 and 2). False when
-// the run must leave its loop of bases: a fatal failure was reported or the user aborted.
+// Runs the backup that РежимСохранения chooses (none for values other than 1 and 2). Once the
+// Configurator's closing message is answered, the archive is checked and the base's old archives
+// beyond ХранитьАрхивов are deleted (execution/BackupCheck.h); what the check finds is reported
+// without ending the run. False when the run must leave its loop of bases: a fatal failure was
+// reported or the user aborted.
 bool RunBackupStep(const ActionParams& params, const BaseRun& base, RunLog& log);
 
 // The masks of Файлы as they go into the save dialog's list, in order, empty ones dropped.

@@ -47,8 +47,10 @@ class WinStartedProgram : public StartedProgram {
 
 class WinConfiguratorSession : public ConfiguratorSession {
  public:
-  explicit WinConfiguratorSession(ProcessHandle process)
-      : process_(std::move(process)), timeouts_(TimeoutsOfTheSteps()) {}
+  WinConfiguratorSession(ProcessHandle process, std::wstring workingFolder)
+      : process_(std::move(process)),
+        timeouts_(TimeoutsOfTheSteps()),
+        workingFolder_(std::move(workingFolder)) {}
 
   bool WaitForMainWindow(RunLog& log) override {
     mainWindow_ = WaitForWindowContaining(log, kConfiguratorTitle, 0, process_.Get());
@@ -67,11 +69,12 @@ class WinConfiguratorSession : public ConfiguratorSession {
  private:
   BaseRun RunOf(const ConfiguratorBase& base) const {
     return BaseRun{mainWindow_,         process_.Get(),        base.path, base.title,
-                   base.archivePattern, base.newConfiguration, timeouts_};
+                   base.archivePattern, base.newConfiguration, timeouts_, workingFolder_};
   }
 
   ProcessHandle process_;
   ConfiguratorTimeouts timeouts_;
+  std::wstring workingFolder_;  // StartProgram starts it in its program's folder
   HWND mainWindow_ = nullptr;
 };
 
@@ -111,7 +114,7 @@ class ProgramDispatchServices : public DispatchServices {
   std::unique_ptr<ConfiguratorSession> StartConfigurator(const std::wstring& program,
                                                          const std::wstring& parameters) override {
     return std::make_unique<WinConfiguratorSession>(
-        vedaris::StartProgram(program, parameters, true, false));
+        vedaris::StartProgram(program, parameters, true, false), FolderPart(program));
   }
 
   void RunCopyAction(const ActionParams& action, RunLog& log) override {

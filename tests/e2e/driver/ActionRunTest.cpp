@@ -61,6 +61,11 @@ void Append(std::vector<LogRow>& rows, const std::vector<LogRow>& more) {
   rows.insert(rows.end(), more.begin(), more.end());
 }
 
+std::vector<LogRow> ArchiveChecked(int files) {
+  return {SubStep(L"Проверка архива"),
+          SubStep(L"Архив в порядке (файлов: " + std::to_wstring(files) + L", размер: 0,0 МБ)")};
+}
+
 std::wstring ProtectedMarker() {
   return SystemDataProtection().Protect(kMarkerPassword);
 }

@@ -42,6 +42,8 @@ std::vector<LogRow> ConfiguratorRunStart(bool withArchive);
 // The lines of a base's Configurator started and awaited.
 std::vector<LogRow> ConfiguratorOpened(const std::wstring& title);
 void Append(std::vector<LogRow>& rows, const std::vector<LogRow>& more);
+// The lines of a backup's sound archive check: the archive of `files` files, of less than 50 KB.
+std::vector<LogRow> ArchiveChecked(int files);
 // The run's last line.
 inline const LogRow kRunFinished = {0, L"Выполнение завершено", 26};
 inline const LogRow kRunAbortedByErrors = {0, L"Выполнение прервано из-за ошибок!", 29};

@@ -60,6 +60,20 @@ bool FaultPlan::HasCommand(int menu, int item) const {
                    std::make_pair(menu, item)) == menuWithoutCommand.end();
 }
 
+bool FaultPlan::ArchiveFaultsFor(std::wstring_view title) const {
+  return archiveFaultsBase.empty() || EqualsNoCase(archiveFaultsBase, title);
+}
+
+bool FaultPlan::SameEntry(std::wstring_view name, std::wstring_view planned) {
+  if (planned.empty() || name.size() != planned.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const bool slashes =
+        (name[i] == L'\\' || name[i] == L'/') && (planned[i] == L'\\' || planned[i] == L'/');
+    if (!slashes && UpperChar(name[i]) != UpperChar(planned[i])) return false;
+  }
+  return true;
+}
+
 FaultPlan ParseFaultPlan(std::wstring_view text) {
   FaultPlan plan;
   std::wstring rest(text);
@@ -120,6 +134,20 @@ FaultPlan ParseFaultPlan(std::wstring_view text) {
       }
     } else if (key == L"close_question") {
       plan.closeQuestion = value == L"1";
+    } else if (key == L"archive_method") {
+      const std::wstring method = LowerAscii(value);
+      understood = method == L"deflate" || method == L"stored";
+      plan.archiveDeflated = method == L"deflate";
+    } else if (key == L"archive_not_written") {
+      plan.archiveNotWritten = value == L"1";
+    } else if (key == L"archive_truncated") {
+      plan.archiveTruncated = value == L"1";
+    } else if (key == L"archive_corrupted") {
+      plan.archiveCorrupted = value;
+    } else if (key == L"archive_left_out") {
+      plan.archiveLeftOut = value;
+    } else if (key == L"archive_faults_base") {
+      plan.archiveFaultsBase = value;
     } else {
       understood = false;
     }

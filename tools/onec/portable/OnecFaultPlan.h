@@ -29,6 +29,17 @@ namespace vedaris::onec {
 //                                (save, unload, open_file and merge only)
 //   close_question=1             a close asks "Завершить работу с конфигуратором?" first; "&Нет"
 //                                keeps the Configurator open
+//   archive_method=deflate       the archives of save and unload keep their entries deflated by
+//                                zlib (stored, the default, keeps them as they are)
+//   archive_not_written=1        save or unload says it succeeded but writes no archive (an old
+//                                file stays as it was)
+//   archive_truncated=1          the archive written is then cut to half its length
+//   archive_corrupted=<entry>    one byte of that entry's data ("SC1.DBF", "data/SC1.DBF") is
+//                                changed in the archive after its CRC-32 was taken
+//   archive_left_out=<file>      the save leaves that base file (a relative path) out of the
+//                                archive although a mask names it
+//   archive_faults_base=<title>  the four archive faults above only for the base of that
+//                                registered title (letter case ignored); every base without it
 //
 // In texts "\n" stands for a line feed. Steps: start, menu, save, unload, password (before the
 // password is asked again), load, analysis, merge, restructure, close. Dialogs: save, unload,
@@ -48,6 +59,12 @@ struct FaultPlan {
   std::vector<std::wstring> dialogsThatNeverCome;
   std::vector<std::wstring> dialogsThatHang;
   bool closeQuestion = false;
+  bool archiveDeflated = false;
+  bool archiveNotWritten = false;
+  bool archiveTruncated = false;
+  std::wstring archiveCorrupted;
+  std::wstring archiveLeftOut;
+  std::wstring archiveFaultsBase;
   // Lines that could not be understood, for the journal.
   std::vector<std::wstring> problems;
 
@@ -57,6 +74,11 @@ struct FaultPlan {
   bool Withholds(std::wstring_view dialog) const;
   bool Hangs(std::wstring_view dialog) const;
   bool HasCommand(int menu, int item) const;
+  // Whether the archive faults apply to the base of this registered title.
+  bool ArchiveFaultsFor(std::wstring_view title) const;
+  // Whether `name` (a relative path or an entry's name) is the one the plan names; "\" and "/"
+  // alike, letter case ignored.
+  static bool SameEntry(std::wstring_view name, std::wstring_view planned);
 };
 
 FaultPlan ParseFaultPlan(std::wstring_view text);

@@ -15,6 +15,8 @@ constexpr std::uint32_t kLocalHeader = 0x04034b50;
 constexpr std::uint32_t kCentralHeader = 0x02014b50;
 constexpr std::uint32_t kEndRecord = 0x06054b50;
 constexpr std::uint16_t kUtf8Flag = 0x0800;
+constexpr std::uint16_t kEncryptedFlag = 0x0001;
+constexpr std::size_t kEncryptionHeader = 12;
 constexpr std::uint16_t kVersion = 20;
 
 constexpr std::uint16_t kStored = 0;
@@ -83,6 +85,44 @@ std::uint16_t DosDate(const ZipTime& t) {
   return static_cast<std::uint16_t>(((year - 1980) << 9) | (t.month << 5) | t.day);
 }
 
+// The traditional PKWARE encryption: three keys stirred by every plain byte.
+class ZipCrypto {
+ public:
+  explicit ZipCrypto(std::string_view password) {
+    for (char c : password) Update(static_cast<unsigned char>(c));
+  }
+  void Encrypt(std::string& data) {
+    for (char& c : data) {
+      const unsigned char plain = static_cast<unsigned char>(c);
+      c = static_cast<char>(plain ^ Stream());
+      Update(plain);
+    }
+  }
+  void Decrypt(std::string& data) {
+    for (char& c : data) {
+      const unsigned char plain =
+          static_cast<unsigned char>(static_cast<unsigned char>(c) ^ Stream());
+      c = static_cast<char>(plain);
+      Update(plain);
+    }
+  }
+
+ private:
+  unsigned char Stream() const {
+    const std::uint32_t temp = (keys_[2] | 2) & 0xFFFF;
+    return static_cast<unsigned char>((temp * (temp ^ 1)) >> 8);
+  }
+  static std::uint32_t Crc(std::uint32_t crc, unsigned char byte) {
+    return static_cast<std::uint32_t>(get_crc_table()[(crc ^ byte) & 0xFF]) ^ (crc >> 8);
+  }
+  void Update(unsigned char byte) {
+    keys_[0] = Crc(keys_[0], byte);
+    keys_[1] = (keys_[1] + (keys_[0] & 0xFF)) * 134775813u + 1;
+    keys_[2] = Crc(keys_[2], static_cast<unsigned char>(keys_[1] >> 24));
+  }
+  std::uint32_t keys_[3] = {0x12345678u, 0x23456789u, 0x34567890u};
+};
+
 [[noreturn]] void Damaged(const wchar_t* what) {
   throw Error(std::wstring(L"Архив повреждён: ") + what);
 }
@@ -102,10 +142,20 @@ std::uint32_t Crc32(std::string_view bytes, std::uint32_t previous) {
       crc32_z(previous, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
 }
 
-void ZipWriter::Add(std::wstring_view name, std::string_view data, const ZipTime& time) {
+void ZipWriter::Add(std::wstring_view name, std::string_view data, const ZipTime& time,
+                    bool damaged) {
   if (finished_) throw Error(L"Архив уже закрыт");
-  const std::string deflated = method_ == ZipMethod::kDeflated ? Deflate(data) : std::string();
-  const std::string_view body = method_ == ZipMethod::kDeflated ? deflated : data;
+  std::string body = method_ == ZipMethod::kDeflated ? Deflate(data) : std::string(data);
+  if (damaged && !body.empty()) body[body.size() / 2] ^= 0x55;
+  const std::uint32_t crc = Crc32(data);
+  if (!password_.empty()) {
+    // Eleven bytes of the stand-in's own and the high byte of the CRC-32, which a reader checks
+    // the password by.
+    std::string head = "Vedaris-1cv";
+    head.push_back(static_cast<char>(crc >> 24));
+    body.insert(0, head);
+    ZipCrypto(password_).Encrypt(body);
+  }
   if (data.size() > std::numeric_limits<std::uint32_t>::max() ||
       position_ + body.size() > std::numeric_limits<std::uint32_t>::max()) {
     throw Error(L"Архив больше 4 ГБ не поддерживается");
@@ -119,7 +169,7 @@ void ZipWriter::Add(std::wstring_view name, std::string_view data, const ZipTime
   for (char c : entry.name) {
     if (static_cast<unsigned char>(c) >= 0x80) entry.utf8 = true;
   }
-  entry.crc = Crc32(data);
+  entry.crc = crc;
   entry.packed = static_cast<std::uint32_t>(body.size());
   entry.size = static_cast<std::uint32_t>(data.size());
   entry.dosTime = DosTime(time);
@@ -129,7 +179,7 @@ void ZipWriter::Add(std::wstring_view name, std::string_view data, const ZipTime
   std::string header;
   Put32(header, kLocalHeader);
   Put16(header, kVersion);
-  Put16(header, entry.utf8 ? kUtf8Flag : 0);
+  Put16(header, Flags(entry));
   Put16(header, MethodCode(method_));
   Put16(header, entry.dosTime);
   Put16(header, entry.dosDate);
@@ -145,6 +195,11 @@ void ZipWriter::Add(std::wstring_view name, std::string_view data, const ZipTime
   written_.push_back(std::move(entry));
 }
 
+std::uint16_t ZipWriter::Flags(const Written& entry) const {
+  return static_cast<std::uint16_t>((entry.utf8 ? kUtf8Flag : 0) |
+                                    (password_.empty() ? 0 : kEncryptedFlag));
+}
+
 void ZipWriter::Finish() {
   if (finished_) return;
   finished_ = true;
@@ -153,7 +208,7 @@ void ZipWriter::Finish() {
     Put32(directory, kCentralHeader);
     Put16(directory, kVersion);
     Put16(directory, kVersion);
-    Put16(directory, e.utf8 ? kUtf8Flag : 0);
+    Put16(directory, Flags(e));
     Put16(directory, MethodCode(method_));
     Put16(directory, e.dosTime);
     Put16(directory, e.dosDate);
@@ -184,7 +239,7 @@ void ZipWriter::Finish() {
   out_.flush();
 }
 
-std::vector<ZipEntry> ReadZip(std::string_view archive) {
+std::vector<ZipEntry> ReadZip(std::string_view archive, std::string_view password) {
   // The end record is the last 22 bytes unless the archive carries a comment.
   if (archive.size() < 22) Damaged(L"нет записи конца архива");
   std::size_t endAt = std::string_view::npos;
@@ -216,10 +271,21 @@ std::vector<ZipEntry> ReadZip(std::string_view archive) {
     if (at + 46 + nameLength > archive.size()) Damaged(L"оглавление");
     const std::string_view rawName = archive.substr(at + 46, nameLength);
     if (method != kStored && method != kDeflated) Damaged(L"метод сжатия не поддерживается");
-    if (method == kStored && packed != size) Damaged(L"размер файла");
+    const bool encrypted = (flags & kEncryptedFlag) != 0;
+    if (method == kStored && packed != size + (encrypted ? kEncryptionHeader : 0))
+      Damaged(L"размер файла");
     if (Get32(archive, local) != kLocalHeader) Damaged(L"заголовок файла");
     const std::size_t dataAt = local + 30 + Get16(archive, local + 26) + Get16(archive, local + 28);
     if (dataAt + packed > archive.size()) Damaged(L"данные файла обрезаны");
+    std::string body(archive.substr(dataAt, packed));
+    if (encrypted) {
+      if (password.empty()) Damaged(L"файл зашифрован");
+      if (body.size() < kEncryptionHeader) Damaged(L"данные файла обрезаны");
+      ZipCrypto(password).Decrypt(body);
+      if (static_cast<unsigned char>(body[kEncryptionHeader - 1]) != (crc >> 24))
+        Damaged(L"неверный пароль");
+      body.erase(0, kEncryptionHeader);
+    }
 
     ZipEntry entry;
     if (flags & kUtf8Flag) {
@@ -228,8 +294,8 @@ std::vector<ZipEntry> ReadZip(std::string_view archive) {
       entry.name.assign(rawName.begin(), rawName.end());  // ASCII names only
     }
     if (method == kStored) {
-      entry.data = std::string(archive.substr(dataAt, size));
-    } else if (!Inflate(archive.substr(dataAt, packed), size, entry.data)) {
+      entry.data = std::move(body);
+    } else if (!Inflate(body, size, entry.data)) {
       Damaged(L"данные файла");
     }
     entry.storedCrc = crc;

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vedaris::onec {
@@ -25,18 +26,23 @@ struct ZipTime {
 // How the writer keeps every entry's data: as it is, or deflated by zlib (at its default level).
 enum class ZipMethod { kStored, kDeflated };
 
-// Writes a ZIP archive whose entries are stored without compression, or all deflated. Names are
-// relative paths; "\" becomes "/", and a name outside ASCII is written in UTF-8 with the archive's
-// UTF-8 flag. Entries and the archive must stay below 4 GiB (no ZIP64); a larger one throws
-// vedaris::Error.
+// Writes a ZIP archive whose entries are stored without compression, or all deflated, and with a
+// password all encrypted by the traditional ZIP encryption (the password's bytes as given: the
+// Configurator under Windows keys in code page 1251). Names are relative paths; "\" becomes "/",
+// and a name outside ASCII is written in UTF-8 with the archive's UTF-8 flag. Entries and the
+// archive must stay below 4 GiB (no ZIP64); a larger one throws vedaris::Error.
 class ZipWriter {
  public:
-  explicit ZipWriter(std::ostream& out, ZipMethod method = ZipMethod::kStored)
-      : out_(out), method_(method) {}
+  explicit ZipWriter(std::ostream& out, ZipMethod method = ZipMethod::kStored,
+                     std::string password = {})
+      : out_(out), method_(method), password_(std::move(password)) {}
   ZipWriter(const ZipWriter&) = delete;
   ZipWriter& operator=(const ZipWriter&) = delete;
 
-  void Add(std::wstring_view name, std::string_view data, const ZipTime& time);
+  // `damaged`: one byte of the entry's data as kept in the archive is changed after its CRC-32
+  // was taken (a fault of the stand-in's plan).
+  void Add(std::wstring_view name, std::string_view data, const ZipTime& time,
+           bool damaged = false);
   // Writes the central directory; nothing may be added afterwards.
   void Finish();
 
@@ -51,8 +57,11 @@ class ZipWriter {
     std::uint16_t dosDate = 0;
     std::uint32_t offset = 0;
   };
+  std::uint16_t Flags(const Written& entry) const;
+
   std::ostream& out_;
   ZipMethod method_;
+  std::string password_;
   std::uint64_t position_ = 0;
   std::vector<Written> written_;
   bool finished_ = false;
@@ -66,9 +75,10 @@ struct ZipEntry {
   ZipTime time;
 };
 
-// Reads a whole archive through its central directory, its entries stored or deflated: another
-// method, a damaged structure or a missing end record throws vedaris::Error (a CRC-32 that does
-// not match only clears crcMatches).
-std::vector<ZipEntry> ReadZip(std::string_view archive);
+// Reads a whole archive through its central directory, its entries stored or deflated, encrypted
+// ones with `password`: another method, an encrypted entry without a password or with another
+// one, a damaged structure or a missing end record throws vedaris::Error (a CRC-32 that does not
+// match only clears crcMatches).
+std::vector<ZipEntry> ReadZip(std::string_view archive, std::string_view password = {});
 
 }  // namespace vedaris::onec
