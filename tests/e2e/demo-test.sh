@@ -18,7 +18,10 @@ trap 'declare -F vedaris_wine_stop >/dev/null && vedaris_wine_stop' EXIT
 source scripts/wine-env.sh || exit 1
 
 rm -rf "$run/program"
-VEDARIS_MINGW_BIN="$build/bin" scripts/demo-prefix.sh "$run/program" || exit 1
+# The set-up's programs (reg, the fixture tools) are no test programs, which always print something:
+# wine-run is not to start them again when they print nothing.
+(unset VEDARIS_WINE_RETRIES; VEDARIS_MINGW_BIN="$build/bin" scripts/demo-prefix.sh "$run/program") ||
+  exit 1
 VEDARIS_DEMO_PROGRAM="$(winepath -w "$run/program/vedaris.exe")" \
   scripts/wine-run "$build/bin/e2e_tests.exe" \
   --gtest_filter=DemoTest.RunAllOfTheDemoSettingsRunsEveryActionToTheEnd
