@@ -4,7 +4,7 @@
     dist-zip.py ARCHIVE FOLDER EPOCH
 
 Every file of FOLDER (no sub-folders) goes into the archive's root, deflated, stamped with EPOCH
-(seconds, UTC: the time of the last commit, so the same tree gives the same archive), and so does
+(seconds, UTC: the time of the last commit; the same files give the same archive), and so does
 SHA256SUMS, written here: "<sha256>  <name>" for every other file, CR LF, names in UTF-8, as
 sha256sum -c reads it.
 

@@ -19,7 +19,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 version=$(head -n 1 VERSION)
-# The archives' time stamps: the last commit's, so the same tree gives the same archives.
+# The files' time stamps in the archives: the last commit's, the time of the tree they come from.
 epoch=$(git log -1 --format=%ct 2>/dev/null || date +%s)
 stage="$root/build/dist"
 out="$root/dist"
