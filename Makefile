@@ -1,5 +1,5 @@
 # The README's commands. Each installs what it needs (scripts/install-deps.sh) and builds first.
-.PHONY: all deps build build-native build-native-asan build-mingw64 build-mingw32 run test fuzz bench clean
+.PHONY: all deps build build-native build-native-asan build-mingw64 build-mingw32 run dist test fuzz bench clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -26,10 +26,15 @@ build-mingw32: deps
 
 build: build-native build-native-asan build-mingw64 build-mingw32
 
+# ARGS go to the program through the shell, so quotes group words: ARGS='/run "Архив всех баз"'.
 run: build-mingw64
-	@scripts/run.sh
+	@scripts/run.sh $(ARGS)
 
-test: build
+# The release archives dist/vedaris-<version>-x64.zip and -x86.zip; make test checks them.
+dist: deps
+	@JOBS=$(JOBS) scripts/dist.sh
+
+test: build dist
 	@scripts/test.sh
 
 # libFuzzer targets with ASan and UBSan, built by clang; SECONDS per target (all run at once).
@@ -43,4 +48,4 @@ bench:
 	@bench/run.sh $(RUNS)
 
 clean:
-	rm -rf build
+	rm -rf build dist

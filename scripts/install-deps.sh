@@ -5,6 +5,8 @@
 # sanitizer runtimes, llvm-symbolizer for readable stack traces, and the host's zlib.
 # `install-deps.sh bench` installs what `make bench` needs: what the builds need, and
 # Info-ZIP's unzip, the reference of the archive check's figure.
+# pandoc (21 MB to download, 170 MB installed) makes the user guide of `make dist`, whose
+# archives `make test` checks.
 set -euo pipefail
 
 need=()
@@ -17,7 +19,7 @@ else
   packages=(cmake ninja-build g++ libgtest-dev libgmock-dev googletest zlib1g-dev libz-mingw-w64-dev
             g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64
             binutils-mingw-w64-i686 wine wine64 wine32:i386 xvfb xauth x11-utils locales
-            fonts-wine fonts-liberation imagemagick python3)
+            fonts-wine fonts-liberation imagemagick python3 pandoc)
   if [ "${1:-}" = bench ]; then packages+=(unzip); fi
 fi
 for p in "${packages[@]}"; do

@@ -9,6 +9,8 @@
 #       HKCU\Software\1C\1Cv7\7.7\Titles, value named by the base folder, data = its title
 #   onec-register.sh unbase 'Z:\bases\Торговля\'
 #       removes that value
+#   onec-register.sh nobases
+#       removes every registered base
 #
 # 1C:Enterprise 7.7 is a 32-bit program, so its keys live in the registry's 32-bit view.
 set -euo pipefail
@@ -40,8 +42,12 @@ case "${1:-}" in
     case "$folder" in *\\) ;; *) folder="$folder\\" ;; esac
     reg delete 'HKCU\Software\1C\1Cv7\7.7\Titles' /v "$folder" /f || true
     ;;
+  nobases)
+    [ $# -eq 1 ] || { echo "usage: onec-register.sh nobases" >&2; exit 2; }
+    reg delete 'HKCU\Software\1C\1Cv7\7.7\Titles' /f || true
+    ;;
   *)
-    sed -n '2,14p' "$0" >&2
+    sed -n '2,16p' "$0" >&2
     exit 2
     ;;
 esac

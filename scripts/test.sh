@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every suite of the built tree: native, native under ASan/UBSan, Windows under Wine, end to
-# end under Wine. One summary line per suite, then the total; exit 1 when a suite is not built,
-# runs no test at all, or has a failing test. Logs in build/test-logs/.
+# end under Wine, the release archives of make dist. One summary line per suite, then the total;
+# exit 1 when a suite is not built, runs no test at all, or has a failing test. Logs in
+# build/test-logs/.
 #
 # Skipped tests (GTEST_SKIP) are counted apart and named; disabled ones (DISABLED_, run by hand)
 # are counted. A Wine test whose process did not come up the first time is started once more by
@@ -84,6 +85,8 @@ if source scripts/wine-env.sh; then
   # them: the suite takes about 4 minutes, as the 64-bit one, and a whole run of .ci/run from a
   # clean clone took 20 minutes on 2 cores, well inside CI's 90.
   run_suite e2e-x86 build/mingw32 -L '^e2e$' -j 1
+  # The archives of `make dist` (make test makes them first), unpacked and their programs started.
+  run_suite dist build/mingw64 -L '^dist$' -j 1
   vedaris_wine_stop
 else
   summary+=("windows, e2e: no Wine environment (scripts/wine-env.sh failed)")

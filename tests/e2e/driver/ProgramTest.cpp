@@ -1,5 +1,6 @@
 #include "driver/ProgramTest.h"
 
+#include "core/Text.h"
 #include "core/Utf8.h"
 #include "driver/Files.h"
 #include "driver/Registry.h"
@@ -112,6 +113,10 @@ void ProgramTest::StartProgram() {
       << "нет программы " << Narrow(ProgramExePath()) << " ("
       << Narrow(SystemErrorText(GetLastError())) << ")";
   program_ = Process::Start(exe, L"", folder_, *job_);
+}
+
+void ProgramTest::StartProgramAt(const std::wstring& exe) {
+  program_ = Process::Start(exe, L"", FolderPart(exe), *job_);
 }
 
 Process ProgramTest::StartInJob(const std::wstring& exe, const std::wstring& arguments) {

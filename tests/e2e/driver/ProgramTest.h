@@ -65,6 +65,9 @@ class ProgramTest : public ::testing::Test {
 
   // Starts the copy of vedaris.exe in the program folder (the working folder too).
   void StartProgram();
+  // Starts a vedaris.exe made ready elsewhere (the demo's program folder, an unpacked release
+  // archive) in its own folder, inside the test's job; it is the program of the test from then on.
+  void StartProgramAt(const std::wstring& exe);
   // Starts another program (a helper built beside the tests) inside the test's job.
   Process StartInJob(const std::wstring& exe, const std::wstring& arguments = {});
   const Process& Program() const { return program_; }
