@@ -63,8 +63,9 @@ class ProgramTest : public ::testing::Test {
   // A text file of the program folder read back from code page 1251; none when it is missing.
   std::optional<std::wstring> ReadProgramFile(std::wstring_view name) const;
 
-  // Starts the copy of vedaris.exe in the program folder (the working folder too).
-  void StartProgram();
+  // Starts the copy of vedaris.exe in the program folder (the working folder too), with
+  // `arguments` after its quoted path (they begin with a blank).
+  void StartProgram(const std::wstring& arguments = {});
   // Starts another program (a helper built beside the tests) inside the test's job.
   Process StartInJob(const std::wstring& exe, const std::wstring& arguments = {});
   const Process& Program() const { return program_; }
