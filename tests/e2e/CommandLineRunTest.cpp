@@ -193,7 +193,7 @@ TEST_F(CommandLineRunTest, NothingRunsExitsFourWithTheReasonInTheLog) {
       {"no-actions-section", L" /settings <>другое.ini /runall /log \"<>журналы\\\"",
        L"журналы\\", L"Неверный формат файла настроек <>другое.ini"},
       {"log-switch-file", L" /run \"Нет такого\" /log \"<>журналы\\ночь.log\"", L"журналы\\",
-       L"нет действия \"Нет такого\""},
+       L"В файле настроек нет действия \"Нет такого\""},
   };
   for (const Case& c : cases) {
     BeginCase(Widen(c.label));
@@ -443,9 +443,11 @@ TEST_F(CommandLineRunTest, AttendedRunWritesItsLogAndOffersItInNotepad) {
   EXPECT_TRUE(Holds(log, L"Код завершения: 0\r\n")) << Narrow(log);
 
   ASSERT_TRUE(PressButton(form8_, L"Журнал"));
-  EXPECT_NE(WaitForWindow(FileNamePart(files[0].first.substr(0, 15)), TitleMatch::kContains),
-            nullptr)
-      << "no Notepad window on the log";
+  const HWND notepad = WaitForWindow(files[0].first.substr(0, 15), TitleMatch::kContains);
+  std::string titles;
+  for (HWND window : FindTopWindows({L"", TitleMatch::kContains, L"", nullptr}))
+    if (IsShown(window)) titles += " [" + Narrow(WindowText(window)) + "]";
+  EXPECT_NE(notepad, nullptr) << "no Notepad window on the log; windows:" << titles;
   Shot(L"notepad");
   ASSERT_NO_FATAL_FAILURE(CloseRun());
 }

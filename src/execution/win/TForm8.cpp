@@ -249,7 +249,7 @@ void TForm8::LogButtonClick() {
   const UINT length = GetSystemDirectoryW(system, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return;
   // Notepad reads the file while the run appends to it; it is not waited for.
-  StartProgram(std::wstring(system) + L"\notepad.exe", L" \"" + logFile_ + L"\"", true, false);
+  StartProgram(std::wstring(system) + L"\\notepad.exe", L" \"" + logFile_ + L"\"", true, false);
 }
 
 void TForm8::Timer1Timer() {
