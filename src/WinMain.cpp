@@ -65,9 +65,8 @@ int RunByCommandLine(const CommandLine& line) {
   WinClock clock;
   WinSystemValues system(SystemRegistry());
   const std::wstring programFolder = ProgramFolder(system);
-  const std::wstring settingsPath = line.settingsFile.empty()
-                                        ? programFolder + kDefaultSettingsFile
-                                        : FullPath(line.settingsFile);
+  const std::wstring settingsPath = line.settingsFile.empty() ? programFolder + kDefaultSettingsFile
+                                                              : FullPath(line.settingsFile);
 
   RunLogHeader header;
   header.settingsFile = settingsPath;

@@ -16,8 +16,7 @@ std::wstring AnsweredNoLine(std::wstring_view question) {
 }
 
 std::wstring TerminatedLine(int seconds) {
-  return L"Конфигуратор не завершил работу за " + IntToText(seconds) +
-         L" с: его процесс завершен";
+  return L"Конфигуратор не завершил работу за " + IntToText(seconds) + L" с: его процесс завершен";
 }
 
 std::wstring AllReportsLine(int count) {

@@ -41,8 +41,9 @@ bool IsSeparator(wchar_t c) {
 
 std::wstring TemplateName(std::wstring_view token) {
   const std::size_t bar = token.find(L'|');
-  const std::wstring name =
-      bar == std::wstring_view::npos ? std::wstring(token) : std::wstring(token.substr(0, bar)) + L"%";
+  const std::wstring name = bar == std::wstring_view::npos
+                                ? std::wstring(token)
+                                : std::wstring(token.substr(0, bar)) + L"%";
   return Trim(UpperCase(name));
 }
 

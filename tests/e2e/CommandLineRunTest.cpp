@@ -81,7 +81,8 @@ class CommandLineRunTest : public ActionRunTest {
           for (HWND window : FindTopWindows({L"", TitleMatch::kContains, L"", InJob()})) {
             if (!IsShown(window) || WindowText(window).empty()) continue;
             seen.anyWindow = true;
-            if (WindowProcessId(window) == programId && WindowText(window).starts_with(L"Ведарис v"))
+            if (WindowProcessId(window) == programId &&
+                WindowText(window).starts_with(L"Ведарис v"))
               seen.mainWindow = true;
           }
           if (during) during();
@@ -135,13 +136,13 @@ TEST_F(CommandLineRunTest, BackupOfTwoBasesByNameExitsZeroWithBothArchivesAndALo
   AddBase(L"Бета");
   const std::wstring archives = MakeArchiveFolder();
   InstallStandin();
-  WriteProgramFile(L"ночь.ini",
-                   ActionsIni({{L"Приложение", {L"ТипДействия=2", L"ПутьДоПриложения=C:\\нет.exe"}},
-                               {L"Ночной архив",
-                                {L"ТипДействия=0", L"Режим=1", L"ПутьДоКонфигурации=%ВСЕБАЗЫ%",
-                                 L"Пользователь=Админ", L"Пароль=" + ProtectedMarker(),
-                                 L"РежимСохранения=1", L"Файлы=*.dbf",
-                                 L"ПутьДоАрхива=" + archives + L"%ИМЯ%_%ДАТА%.zip"}}}));
+  WriteProgramFile(
+      L"ночь.ini",
+      ActionsIni({{L"Приложение", {L"ТипДействия=2", L"ПутьДоПриложения=C:\\нет.exe"}},
+                  {L"Ночной архив",
+                   {L"ТипДействия=0", L"Режим=1", L"ПутьДоКонфигурации=%ВСЕБАЗЫ%",
+                    L"Пользователь=Админ", L"Пароль=" + ProtectedMarker(), L"РежимСохранения=1",
+                    L"Файлы=*.dbf", L"ПутьДоАрхива=" + archives + L"%ИМЯ%_%ДАТА%.zip"}}}));
   const std::wstring day = Today();
 
   bool shotTaken = false;
@@ -161,12 +162,12 @@ TEST_F(CommandLineRunTest, BackupOfTwoBasesByNameExitsZeroWithBothArchivesAndALo
   const std::wstring log = TheRunLog();
   for (const std::wstring& text : std::vector<std::wstring>{
            L"Ведарис 1.15.1, журнал выполнения\r\n",
-        L"Файл настроек: " + InProgramFolder(L"ночь.ini") + L"\r\n",
-        std::wstring(L"Действия: \"ночной АРХИВ\"\r\n"),
-        std::wstring(L"Запуск: из командной строки, без участия человека\r\n"),
-        std::wstring(L" Запуск конфигуратора\r\n"), std::wstring(L"   Запуск (Альфа)\r\n"),
-        std::wstring(L"   Запуск (Бета)\r\n"), std::wstring(L" Выполнение завершено\r\n"),
-        std::wstring(L"Итог: Выполнение завершено\r\n"), std::wstring(L"Код завершения: 0\r\n")})
+           L"Файл настроек: " + InProgramFolder(L"ночь.ini") + L"\r\n",
+           std::wstring(L"Действия: \"ночной АРХИВ\"\r\n"),
+           std::wstring(L"Запуск: из командной строки, без участия человека\r\n"),
+           std::wstring(L" Запуск конфигуратора\r\n"), std::wstring(L"   Запуск (Альфа)\r\n"),
+           std::wstring(L"   Запуск (Бета)\r\n"), std::wstring(L" Выполнение завершено\r\n"),
+           std::wstring(L"Итог: Выполнение завершено\r\n"), std::wstring(L"Код завершения: 0\r\n")})
     EXPECT_TRUE(Holds(log, text)) << Narrow(text) << " not in:\n" << Narrow(log);
   EXPECT_FALSE(Holds(log, L"ERROR:")) << Narrow(log);
   EXPECT_FALSE(Holds(log, L"Запуск приложения")) << "the other action ran";
@@ -190,8 +191,8 @@ TEST_F(CommandLineRunTest, NothingRunsExitsFourWithTheReasonInTheLog) {
        L"Неизвестный ключ командной строки: /сразу"},
       {"missing-settings", L" /settings \"<>Настройки\\нет.ini\" /runall", L"Настройки\\logs\\",
        L"Файл настроек <>Настройки\\нет.ini не найден"},
-      {"no-actions-section", L" /settings <>другое.ini /runall /log \"<>журналы\\\"",
-       L"журналы\\", L"Неверный формат файла настроек <>другое.ini"},
+      {"no-actions-section", L" /settings <>другое.ini /runall /log \"<>журналы\\\"", L"журналы\\",
+       L"Неверный формат файла настроек <>другое.ini"},
       {"log-switch-file", L" /run \"Нет такого\" /log \"<>журналы\\ночь.log\"", L"журналы\\",
        L"В файле настроек нет действия \"Нет такого\""},
   };
@@ -263,12 +264,17 @@ TEST_F(CommandLineRunTest, ConfiguratorThatFailsDuringTheSaveExitsTwoAndIsNotLef
     std::vector<std::wstring> closeLines;
   };
   const std::vector<Case> cases = {
-      {"complaint", L"save_complaint=Архив занят другим процессом\\nПовторите позже",
-       L"Архив занят другим процессом", {TerminatedLine(1)}},
-      {"no-command-close-question", L"menu_without_command=3,2\nclose_question=1",
+      {"complaint",
+       L"save_complaint=Архив занят другим процессом\\nПовторите позже",
+       L"Архив занят другим процессом",
+       {TerminatedLine(1)}},
+      {"no-command-close-question",
+       L"menu_without_command=3,2\nclose_question=1",
        L"Ошибка выбора команды \"Сохранение данных...\"",
        {AnsweredNoLine(L"Завершить работу с конфигуратором?"), TerminatedLine(1)}},
-      {"no-command", L"menu_without_command=3,2", L"Ошибка выбора команды \"Сохранение данных...\"",
+      {"no-command",
+       L"menu_without_command=3,2",
+       L"Ошибка выбора команды \"Сохранение данных...\"",
        {unattended_text::kClosed}},
   };
   for (const Case& c : cases) {
@@ -281,9 +287,10 @@ TEST_F(CommandLineRunTest, ConfiguratorThatFailsDuringTheSaveExitsTwoAndIsNotLef
     InstallStandin();
     SetStandinFaults(c.faults);
     SetEnvironment(kTimeoutHook, L"1");
-    WriteDefaultIni(ConfiguratorActionIni(L"ТипДействия=0\r\nРежим=1\r\nПутьДоКонфигурации=%ВСЕБАЗЫ%"
-                                          L"\r\nРежимСохранения=1\r\nФайлы=*.dbf\r\nПутьДоАрхива=" +
-                                          archives + L"%ИМЯ%.zip\r\n"));
+    WriteDefaultIni(
+        ConfiguratorActionIni(L"ТипДействия=0\r\nРежим=1\r\nПутьДоКонфигурации=%ВСЕБАЗЫ%"
+                              L"\r\nРежимСохранения=1\r\nФайлы=*.dbf\r\nПутьДоАрхива=" +
+                              archives + L"%ИМЯ%.zip\r\n"));
 
     const RunSeen seen = RunProgram(L" /run Конфигуратор");
 
@@ -293,8 +300,7 @@ TEST_F(CommandLineRunTest, ConfiguratorThatFailsDuringTheSaveExitsTwoAndIsNotLef
     EXPECT_TRUE(Holds(log, L"ERROR: " + c.failure + L"\r\n")) << Narrow(log);
     std::size_t at = log.find(L" Выполнение прервано из-за ошибок!\r\n");
     ASSERT_NE(at, std::wstring::npos) << Narrow(log);
-    for (const std::wstring& line :
-         [&] {
+    for (const std::wstring& line : [&] {
            std::vector<std::wstring> lines = {L"   " +
                                               std::wstring(unattended_text::kClosingAfterFailure)};
            for (const std::wstring& more : c.closeLines) lines.push_back(L"     " + more);
@@ -317,10 +323,10 @@ TEST_F(CommandLineRunTest, SecondRunDuringAFirstExitsFiveAndAPersonsAbortExitsTh
   Registry().UnregisterAllBases();
   const std::wstring base = AddBase(L"Альфа");
   const std::wstring onec = InstallStandin();
-  WriteDefaultIni(ActionsIni({{L"Ждать",
-                               {L"ТипДействия=2", L"ПутьДоПриложения=" + onec,
-                                L"ПараметрыЗапуска= enterprise /d\"" + base + L"\"",
-                                L"ОжидатьОкончания=1"}}}));
+  WriteDefaultIni(
+      ActionsIni({{L"Ждать",
+                   {L"ТипДействия=2", L"ПутьДоПриложения=" + onec,
+                    L"ПараметрыЗапуска= enterprise /d\"" + base + L"\"", L"ОжидатьОкончания=1"}}}));
   StartProgram(L" /run Ждать");
   const Process& first = Program();
   ASSERT_NE(WaitForWindow(L"1С:Предприятие", TitleMatch::kPrefix), nullptr);
@@ -366,12 +372,14 @@ TEST_F(CommandLineRunTest, RunAllRunsEveryActionInListOrder) {
   ASSERT_TRUE(WriteBytes(from + L"выгрузка.txt", "data"));
   const std::wstring first = InProgramFolder(L"Первая\\"), second = InProgramFolder(L"Вторая\\");
   const auto copyInto = [&](const std::wstring& to) {
-    return std::vector<std::wstring>{L"ТипДействия=1", L"ОткудаКопировать=" + from,
-                                     L"Файлы=*.txt", L"КудаКопировать=" + to};
+    return std::vector<std::wstring>{L"ТипДействия=1", L"ОткудаКопировать=" + from, L"Файлы=*.txt",
+                                     L"КудаКопировать=" + to};
   };
   WriteDefaultIni(ActionsIni({{L"В первую", copyInto(first)}, {L"Во вторую", copyInto(second)}}));
   const std::wstring logFile = InProgramFolder(L"ночь.log");
-  ASSERT_TRUE(WriteBytes(logFile, "\xEF\xBB\xBF" "earlier run\r\n"));
+  ASSERT_TRUE(WriteBytes(logFile,
+                         "\xEF\xBB\xBF"
+                         "earlier run\r\n"));
 
   const RunSeen seen = RunProgram(L" /runall /log" + Quoted(logFile));
 
@@ -382,7 +390,10 @@ TEST_F(CommandLineRunTest, RunAllRunsEveryActionInListOrder) {
   const std::optional<std::string> bytes = ReadBytes(logFile);
   ASSERT_TRUE(bytes);
   const std::wstring log = DecodeUtf8(*bytes);
-  EXPECT_TRUE(log.starts_with(L"\xFEFF" L"earlier run\r\n\r\nВедарис 1.15.1")) << Narrow(log);
+  EXPECT_TRUE(
+      log.starts_with(L"\xFEFF"
+                      L"earlier run\r\n\r\nВедарис 1.15.1"))
+      << Narrow(log);
   EXPECT_TRUE(Holds(log, L"Действия: все, по порядку списка\r\n")) << Narrow(log);
   const std::size_t one = log.find(L"  Копирование в " + first);
   const std::size_t two = log.find(L"  Копирование в " + second);
@@ -395,16 +406,18 @@ TEST_F(CommandLineRunTest, RunAllRunsEveryActionInListOrder) {
 
 // %ВСЕБАЗЫ% in the bases of a configuration update carries the new configuration: only the bases
 // of the same configuration are updated, in one action and without a person.
-TEST_F(CommandLineRunTest, AllBasesWithAConfigurationFilterLoadTheNewConfigurationIntoMatchingBasesOnly) {
+TEST_F(CommandLineRunTest,
+       AllBasesWithAConfigurationFilterLoadTheNewConfigurationIntoMatchingBasesOnly) {
   Registry().UnregisterAllBases();
   const std::wstring store = AddBase(L"Склад");
   const std::wstring shop = AddBase(L"Магазин");
   const std::wstring books = AddBase(L"Учёт", L"Бухгалтерия");
   const std::wstring newer = AddNewConfiguration(L"4.13");
   InstallStandin();
-  WriteDefaultIni(ConfiguratorActionIni(L"ТипДействия=0\r\nРежим=1\r\nПутьДоКонфигурации=%ВСЕБАЗЫ%"
-                                        L"\r\nРежимОбъединения=1\r\nПутьДоНовойКонфигурации=" +
-                                        newer + L"1cv7.md\r\n"));
+  WriteDefaultIni(
+      ConfiguratorActionIni(L"ТипДействия=0\r\nРежим=1\r\nПутьДоКонфигурации=%ВСЕБАЗЫ%"
+                            L"\r\nРежимОбъединения=1\r\nПутьДоНовойКонфигурации=" +
+                            newer + L"1cv7.md\r\n"));
 
   const RunSeen seen = RunProgram(L" /run Конфигуратор");
 
@@ -424,9 +437,10 @@ TEST_F(CommandLineRunTest, AttendedRunWritesItsLogAndOffersItInNotepad) {
   const std::wstring from = InProgramFolder(L"Обмен\\");
   ASSERT_TRUE(MakeFolders(from));
   ASSERT_TRUE(WriteBytes(from + L"выгрузка.txt", "data"));
-  ASSERT_NO_FATAL_FAILURE(StartOn(ActionsIni(
-      {{L"Копия", {L"ТипДействия=1", L"ОткудаКопировать=" + from, L"Файлы=*.txt",
-                   L"КудаКопировать=" + InProgramFolder(L"Куда\\")}}})));
+  ASSERT_NO_FATAL_FAILURE(
+      StartOn(ActionsIni({{L"Копия",
+                           {L"ТипДействия=1", L"ОткудаКопировать=" + from, L"Файлы=*.txt",
+                            L"КудаКопировать=" + InProgramFolder(L"Куда\\")}}})));
   ASSERT_NO_FATAL_FAILURE(PostRunAll());
   ASSERT_TRUE(WaitForRunEnd());
   const HWND logButton = FindChild(form8_, L"Button", L"Журнал");

@@ -317,7 +317,8 @@ TEST_F(ExpanderTest, TellsWhichTemplateGaveNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.text));
     std::wstring emptyTemplate = L"stale";
-    const std::wstring value = Expander(memory, services).ExpandTemplates(c.text, false, L"", &emptyTemplate);
+    const std::wstring value =
+        Expander(memory, services).ExpandTemplates(c.text, false, L"", &emptyTemplate);
     EXPECT_EQ(emptyTemplate, c.emptyTemplate);
     EXPECT_EQ(value.empty(), !emptyTemplate.empty());
     EXPECT_EQ(IsDialogTemplate(emptyTemplate), c.dialog);

@@ -135,10 +135,10 @@ TEST(RunLogFile, ARunThatRunsNothingLeavesItsReasonAndExitCode) {
   EXPECT_TRUE(WriteNothingRunLog(file, header, kStart, L"В файле настроек нет действия \"Архив\"",
                                  kExitNothingRun));
   Lines expected = LogHeaderLines(header);
-  for (const std::wstring& line : {std::wstring(L"02:00:07 ERROR: В файле настроек нет действия \"Архив\""),
-                                   std::wstring(), std::wstring(L"Итог: Ничего не выполнено"),
-                                   std::wstring(L"Длительность: 00:00:00"),
-                                   std::wstring(L"Код завершения: 4")})
+  for (const std::wstring& line :
+       {std::wstring(L"02:00:07 ERROR: В файле настроек нет действия \"Архив\""), std::wstring(),
+        std::wstring(L"Итог: Ничего не выполнено"), std::wstring(L"Длительность: 00:00:00"),
+        std::wstring(L"Код завершения: 4")})
     expected.push_back(line);
   EXPECT_EQ(files.Get(L"D:\\logs\\ночь.log"), Bytes(expected, true));
 

@@ -248,9 +248,12 @@ TEST_F(RunnerTest, RunsACopyIntoEveryRegisteredBaseAndAWaitedApplication) {
   EXPECT_EQ(file[1], L"Файл настроек: " + root + L"ночь.ini");
   EXPECT_EQ(file[2], L"Действия: \"Действие 1\", \"Действие 2\"");
   EXPECT_EQ(file[6], L"Запуск: из командной строки, без участия человека");
-  const Lines texts = {L"Копирование файлов",   L"  Копирование в " + root + L"Магазин\\",
-                       L"  Копирование в " + root + L"Склад\\", L"Запуск приложения",
-                       L"  Ожидание завершения", L"Выполнение завершено"};
+  const Lines texts = {L"Копирование файлов",
+                       L"  Копирование в " + root + L"Магазин\\",
+                       L"  Копирование в " + root + L"Склад\\",
+                       L"Запуск приложения",
+                       L"  Ожидание завершения",
+                       L"Выполнение завершено"};
   for (std::size_t i = 0; i < texts.size(); ++i)
     EXPECT_EQ(file[8 + i].substr(9), texts[i]) << "line " << 8 + i;
   EXPECT_EQ(file[file.size() - 3], L"Итог: Выполнение завершено");
@@ -281,8 +284,8 @@ TEST_F(RunnerTest, OnlyAnAttendedRunOpensTheSelectionWindowOfATemplate) {
 
     EXPECT_EQ(shown, c.windowShown);
     // Unattended, a line names the template that needs a person, before the copy's own failure.
-    const Lines unattended = {L"0 Копирование файлов",
-                              L"1 " + NeedsPersonLine(L"%БАЗЫ%"), L"0 Выполнение завершено"};
+    const Lines unattended = {L"0 Копирование файлов", L"1 " + NeedsPersonLine(L"%БАЗЫ%"),
+                              L"0 Выполнение завершено"};
     EXPECT_EQ(Transcript(model), c.windowShown
                                      ? (Lines{L"0 Копирование файлов", L"0 Выполнение завершено"})
                                      : unattended);

@@ -132,8 +132,7 @@ enum class CloseWait {
 // the status bar. True once the process has ended, false after an abort (the Configurator stays
 // as it is) or, with CloseWait::Limited, when it still runs after the line.
 bool CloseConfigurator(RunLog& log, HWND mainWindow, HANDLE process,
-                       const ConfiguratorTimeouts& timeouts,
-                       CloseWait wait = CloseWait::ForPerson);
+                       const ConfiguratorTimeouts& timeouts, CloseWait wait = CloseWait::ForPerson);
 
 // The close of a run without a person after a fatal failure in the save or unload of the data
 // (the run is aborted, so no pause point stops it): the close command, then for up to
