@@ -198,6 +198,15 @@ ActionChoice ChooseActions(const std::vector<Action>& list, const CommandLine& l
   return choice;
 }
 
+std::wstring SettingsMissingText(std::wstring_view path) {
+  return L"Файл настроек " + std::wstring(path) + L" не найден";
+}
+
+std::wstring SettingsBadFormatText(std::wstring_view path) {
+  return L"Неверный формат файла настроек " + std::wstring(path) + L": в нем нет раздела " +
+         Quoted(L"ДЕЙСТВИЯ") + L" с действиями";
+}
+
 const wchar_t* const kUsageText =
     L"Выполнение действий без участия человека (например, из Планировщика заданий):\n"
     L"\n"

@@ -77,6 +77,13 @@ struct ActionChoice {
 // which of them was meant cannot be told, and guessing would run the wrong action every night.
 ActionChoice ChooseActions(const std::vector<Action>& list, const CommandLine& line);
 
+// Why a run by command line runs nothing, as its log says it.
+inline constexpr const wchar_t* kAnotherRunText =
+    L"В этом сеансе Windows уже идет другой запуск программы из командной строки: ничего не "
+    L"выполнено";
+std::wstring SettingsMissingText(std::wstring_view path);
+std::wstring SettingsBadFormatText(std::wstring_view path);
+
 inline constexpr const wchar_t* kUsageCaption = L"Ведарис";
 // The text of /?, shown in a message box.
 extern const wchar_t* const kUsageText;

@@ -161,8 +161,14 @@ void RunConfigurator(const ActionParams& action, RunLog& log, DispatchServices& 
     if (!configurator->WaitForMainWindow(log)) break;
     if (log.PausePoint()) break;
     services.Sleep(log, kConfiguratorPauseMs);
-    if (!configurator->Backup(action, base, log)) break;
-    if (!configurator->Update(action, base, log)) break;
+    if (!configurator->Backup(action, base, log)) {
+      configurator->AfterFailure(log, ConfiguratorStep::Backup);
+      break;
+    }
+    if (!configurator->Update(action, base, log)) {
+      configurator->AfterFailure(log, ConfiguratorStep::Update);
+      break;
+    }
     log.AddStepLine(2, kShutDown);
     services.Sleep(log, kConfiguratorPauseMs);
     configurator->Close(log);

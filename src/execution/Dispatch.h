@@ -78,6 +78,12 @@ struct ConfiguratorBase {
   std::wstring newConfiguration;  // the 1cv7.md to load or merge; empty: no update
 };
 
+// The steps of a base whose failure leaves the Configurator open.
+enum class ConfiguratorStep {
+  Backup,  // the save or unload of the data: nothing of the base was changed
+  Update,  // the load or merge, the save of the configuration and the restructuring
+};
+
 // The Configurator started on one base. Dropping the object leaves the Configurator as it is.
 class ConfiguratorSession {
  public:
@@ -94,6 +100,9 @@ class ConfiguratorSession {
   // stops the waiting). One that still runs a while later (a question of its own, a dialog that
   // holds the close) gets the line "Конфигуратор не завершает работу" and is waited for on.
   virtual void Close(RunLog& log) = 0;
+  // The step failed (Backup or Update gave false) and the loop of bases ends: what becomes of the
+  // Configurator it leaves open. By default it stays as it is, for the person at the screen.
+  virtual void AfterFailure(RunLog& /*log*/, ConfiguratorStep /*step*/) {}
 };
 
 // What the interpreter reaches outside its rules: what the search for the 1C:Enterprise program

@@ -25,6 +25,8 @@ class RunLog {
   virtual bool PausePoint() = 0;
   // True once the run is aborted (by the user or by a fatal failure).
   virtual bool Aborted() const = 0;
+  // True when a fatal failure aborted the run, not a person (whichever came first decides).
+  virtual bool FailedFatally() const = 0;
   // Serves the window messages that are waiting now, without waiting for more.
   virtual void ProcessMessages() = 0;
 

@@ -189,6 +189,12 @@ bool RunLogFile::WriteFooter(std::wstring_view finalState, long long durationSec
   return Write(LogFooterLines(finalState, durationSeconds, exitCode));
 }
 
+bool WriteNothingRunLog(RunLogFile& file, const RunLogHeader& header, const LocalDateTime& time,
+                        std::wstring_view reason, int exitCode) {
+  return file.WriteHeader(header) && file.WriteLine(time, 0, reason, true) &&
+         file.WriteFooter(kNothingRunState, 0, exitCode);
+}
+
 void MirroredRunLog::Begin(const RunLogHeader& header) {
   written_ = 0;
   if (!file_.Failed()) file_.WriteHeader(header);
@@ -242,6 +248,10 @@ bool MirroredRunLog::PausePoint() {
   const bool aborted = model_.PausePoint();
   CatchUp();
   return aborted;
+}
+
+bool MirroredRunLog::FailedFatally() const {
+  return model_.FailedFatally();
 }
 
 bool MirroredRunLog::Aborted() const {

@@ -125,6 +125,13 @@ class RunLogFile {
   bool needsSeparator_ = false;  // a blank line between an earlier run and this one
 };
 
+// The whole log of a run by command line that runs nothing (a bad command line, the settings file,
+// an unknown action, another run in progress): the header, `reason` as a failure line at `time`,
+// and the footer with kNothingRunState and `exitCode`. False when the file could not take it (the
+// exit code alone tells then).
+bool WriteNothingRunLog(RunLogFile& file, const RunLogHeader& header, const LocalDateTime& time,
+                        std::wstring_view reason, int exitCode);
+
 // The log the steps of a run write into: the execution window's model, mirrored into the run's
 // log file. Every call goes to the model first; then the lines the model holds that the file does
 // not yet (the call's own, and those the window added meanwhile, such as the person's abort) are
@@ -158,6 +165,7 @@ class MirroredRunLog : public RunLog {
   void ReportFailure(int level, const std::wstring& text, bool fatal) override;
   bool PausePoint() override;
   bool Aborted() const override;
+  bool FailedFatally() const override;
   void ProcessMessages() override;
   void SetStatusText(const std::wstring& text) override;
   void SetProgress(int position, int maximum) override;

@@ -51,7 +51,7 @@ void RunModel::Reset() {
   progressVisible_ = false;
   progressPosition_ = progressMaximum_ = 0;
   buttonCaption_ = kCancelButtonCaption;
-  runInProgress_ = closeWhenRunEnds_ = false;
+  runInProgress_ = closeWhenRunEnds_ = failedFatally_ = false;
 }
 
 std::size_t RunModel::AppendLine(std::size_t parent, int level, const std::wstring& text,
@@ -105,6 +105,7 @@ void RunModel::AddStepLine(int level, const std::wstring& text, int image) {
 void RunModel::ReportFailure(int level, const std::wstring& text, bool fatal) {
   AddStepLine(level, text, kImageFailure);
   if (!fatal) return;
+  if (!control_.Terminal()) failedFatally_ = true;
   AddStepLine(0, kRunAbortedByErrorsLine, kImageAborted);
   buttonCaption_ = kCloseButtonCaption;
   if (observer_) observer_->ButtonCaptionChanged();

@@ -149,6 +149,7 @@ class RunModel : public RunLog {
   void ReportFailure(int level, const std::wstring& text, bool fatal) override;
   bool PausePoint() override;
   bool Aborted() const override { return control_.State() == RunState::Aborted; }
+  bool FailedFatally() const override { return failedFatally_; }
   void ProcessMessages() override { pump_.ProcessPending(); }
   void SetStatusText(const std::wstring& text) override;
   void SetProgress(int position, int maximum) override;
@@ -216,6 +217,7 @@ class RunModel : public RunLog {
 
   bool runInProgress_ = false;
   bool closeWhenRunEnds_ = false;
+  bool failedFatally_ = false;
 };
 
 }  // namespace vedaris

@@ -39,8 +39,22 @@ bool IsSeparator(wchar_t c) {
 
 }  // namespace
 
+std::wstring TemplateName(std::wstring_view token) {
+  const std::size_t bar = token.find(L'|');
+  const std::wstring name = bar == std::wstring_view::npos
+                                ? std::wstring(token)
+                                : std::wstring(token.substr(0, bar)) + L"%";
+  return Trim(UpperCase(name));
+}
+
+bool IsDialogTemplate(std::wstring_view name) {
+  return name == kPathTemplate || name == kFileTemplate || name == kBaseTemplate ||
+         name == kBasesTemplate;
+}
+
 std::wstring Expander::ExpandTemplates(std::wstring_view text, bool interactive,
-                                       std::wstring_view caption) {
+                                       std::wstring_view caption, std::wstring* emptyTemplate) {
+  if (emptyTemplate) emptyTemplate->clear();
   std::wstring result;
   std::wstring_view rest = text;
   for (std::size_t open = rest.find(L'%'); open != std::wstring_view::npos;
@@ -59,7 +73,10 @@ std::wstring Expander::ExpandTemplates(std::wstring_view text, bool interactive,
       rest = {};
     }
     const std::wstring value = ExpandTemplate(token, interactive, caption);
-    if (value.empty()) return {};
+    if (value.empty()) {
+      if (emptyTemplate) *emptyTemplate = TemplateName(token);
+      return {};
+    }
     result.append(value);
   }
   result.append(rest);
@@ -68,20 +85,14 @@ std::wstring Expander::ExpandTemplates(std::wstring_view text, bool interactive,
 
 std::wstring Expander::ExpandTemplate(std::wstring_view token, bool interactive,
                                       std::wstring_view caption) {
-  std::wstring name;
   std::wstring args;
   const std::size_t bar = token.find(L'|');
-  if (bar != std::wstring_view::npos) {
-    // ARGS is what follows the first "|", less the token's last character (its closing "%").
-    if (token.size() >= bar + 2) args = std::wstring(token.substr(bar + 1, token.size() - bar - 2));
-    name = std::wstring(token.substr(0, bar)) + L"%";
-  } else {
-    name = std::wstring(token);
-  }
-  name = Trim(UpperCase(name));
+  // ARGS is what follows the first "|", less the token's last character (its closing "%").
+  if (bar != std::wstring_view::npos && token.size() >= bar + 2)
+    args = std::wstring(token.substr(bar + 1, token.size() - bar - 2));
+  const std::wstring name = TemplateName(token);
 
-  if (name == kPathTemplate || name == kFileTemplate || name == kBaseTemplate ||
-      name == kBasesTemplate) {
+  if (IsDialogTemplate(name)) {
     if (!interactive) return {};
     if (name == kPathTemplate) return ChooseFolder(caption);
     if (name == kFileTemplate) return ChooseFile(caption, args);
@@ -285,8 +296,10 @@ const ExpanderServices& InstalledExpanderServices() {
   return Installed();
 }
 
-std::wstring ExpandTemplates(std::wstring_view text, bool interactive, std::wstring_view caption) {
-  return Expander(ExpanderMemory(), Installed()).ExpandTemplates(text, interactive, caption);
+std::wstring ExpandTemplates(std::wstring_view text, bool interactive, std::wstring_view caption,
+                             std::wstring* emptyTemplate) {
+  return Expander(ExpanderMemory(), Installed())
+      .ExpandTemplates(text, interactive, caption, emptyTemplate);
 }
 
 std::wstring ExpandTemplate(std::wstring_view token, bool interactive, std::wstring_view caption) {

@@ -29,6 +29,13 @@ inline constexpr std::wstring_view kCurrentTemplate = L"%CURRENT%";
 // configuration file; then only the bases whose own 1cv7.md names the same configuration.
 inline constexpr std::wstring_view kAllBasesTemplate = L"%ВСЕБАЗЫ%";
 
+// A template's name as the expander compares it: upper-cased, trimmed, without its ARGS, between
+// percent signs ("%БАЗЫ|D:\1cv7.md%" gives "%БАЗЫ%").
+std::wstring TemplateName(std::wstring_view token);
+// %ПУТЬ%, %ФАЙЛ%, %БАЗА% and %БАЗЫ%: the templates that open a dialog, and give nothing without
+// one (`name` as TemplateName gives it).
+bool IsDialogTemplate(std::wstring_view name);
+
 // What the expander remembers from program start to program end. The four dialog memories change
 // only when the user confirms the dialog; the current base is set by the executor alone.
 struct TemplateMemory {
@@ -52,8 +59,11 @@ class Expander {
   // dialog templates; `caption`, when not empty, titles every dialog they open. The result is
   // empty as soon as one template gives nothing (a cancelled dialog, a value not found, a name
   // not recognised): the rest of the text is not looked at and no later dialog opens. A value is
-  // never scanned again, so a "%" inside it stays.
-  std::wstring ExpandTemplates(std::wstring_view text, bool interactive, std::wstring_view caption);
+  // never scanned again, so a "%" inside it stays. When the result is empty because a template
+  // gave nothing, `emptyTemplate` (when given) receives that template's name as TemplateName
+  // gives it ("%ПУТЬ%" for "%путь|x%"); otherwise it is cleared.
+  std::wstring ExpandTemplates(std::wstring_view text, bool interactive, std::wstring_view caption,
+                               std::wstring* emptyTemplate = nullptr);
 
   // Expands one token, %NAME% or %NAME|ARGS%; empty when it gives nothing.
   std::wstring ExpandTemplate(std::wstring_view token, bool interactive, std::wstring_view caption);
@@ -85,7 +95,8 @@ void InstallExpanderServices(const ExpanderServices& services);
 const ExpanderServices& InstalledExpanderServices();
 
 // The process-wide expander (see Expander).
-std::wstring ExpandTemplates(std::wstring_view text, bool interactive, std::wstring_view caption);
+std::wstring ExpandTemplates(std::wstring_view text, bool interactive, std::wstring_view caption,
+                             std::wstring* emptyTemplate = nullptr);
 std::wstring ExpandTemplate(std::wstring_view token, bool interactive, std::wstring_view caption);
 
 // The current base of the process-wide expander (the executor's working base, named by %ИМЯ%).

@@ -170,6 +170,10 @@ void Application::SetErrorReport(std::function<void(const std::wstring&)> report
   gErrorReport = std::move(report);
 }
 
+const std::function<void(const std::wstring&)>& Application::ErrorReport() {
+  return gErrorReport;
+}
+
 void Application::HandleException() noexcept {
   try {
     std::wstring text = ExceptionText(std::current_exception());

@@ -67,8 +67,10 @@ class Application {
   // message box (or hands it to the report set for tests) and never throws.
   static void HandleException() noexcept;
   static std::wstring ExceptionText(std::exception_ptr error);
-  // Replaces the message box of the report (tests); an empty function restores it.
+  // Replaces the message box of the report (tests, a run without a person); an empty function
+  // restores it.
   static void SetErrorReport(std::function<void(const std::wstring&)> report);
+  static const std::function<void(const std::wstring&)>& ErrorReport();
 };
 
 // Runs `body`, handing any exception to the report of unhandled errors. Every window procedure

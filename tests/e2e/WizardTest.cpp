@@ -637,5 +637,24 @@ TEST_F(WizardTest, TemplatePickerInsertsTheTempTemplateOnDoubleClick) {
   Shot(L"filter-editor");
 }
 
+// The last item of the picker gives every registered base without a dialog, for the runs without a
+// person: "Вставить" puts it where the caret is.
+TEST_F(WizardTest, TemplatePickerInsertsTheAllBasesTemplate) {
+  Start(kCopyIni);
+  HWND wizard = NewCopyAction();
+  ASSERT_NE(wizard, nullptr);
+  HWND from = Shown(wizard, L"Edit").at(0);
+  ASSERT_EQ(WindowText(from), L"%ПУТЬ%");
+  SendMessageW(from, EM_SETSEL, 0, -1);
+  constexpr int kAllBasesItem = 15;
+  HWND picker = PickerOn(RowButtons(from).at(1), kAllBasesItem, L"Все зарегистрированные базы");
+  ASSERT_NE(picker, nullptr);
+  Shot(L"picker");
+  ASSERT_TRUE(PressButton(picker, L"Вставить"));
+  ASSERT_TRUE(WaitForWindowGone(picker));
+  EXPECT_TRUE(WaitUntil([&] { return WindowText(from) == L"%ВСЕБАЗЫ%"; }))
+      << Narrow(WindowText(from));
+}
+
 }  // namespace
 }  // namespace vedaris::e2e

@@ -103,6 +103,7 @@ class RecordingLog : public RunLog {
   }
   void ReportFailure(int level, const std::wstring& text, bool fatal) override {
     lines.push_back(std::to_wstring(level) + (fatal ? L"! " : L"? ") + text);
+    failedFatally = failedFatally || fatal;
   }
   bool PausePoint() override {
     ++pausePoints;
@@ -110,6 +111,7 @@ class RecordingLog : public RunLog {
     return aborted;
   }
   bool Aborted() const override { return aborted; }
+  bool FailedFatally() const override { return failedFatally; }
   void ProcessMessages() override { ++messagePasses; }
   void SetStatusText(const std::wstring& text) override { statusTexts.push_back(text); }
   void SetProgress(int position, int maximum) override {
@@ -130,6 +132,7 @@ class RecordingLog : public RunLog {
   int pausePoints = 0;
   int messagePasses = 0;
   bool aborted = false;
+  bool failedFatally = false;
   std::function<void()> onPausePoint;
 };
 

@@ -135,6 +135,9 @@ class FakeServices : public DispatchServices {
       world_.events.push_back(L"close");
       if (script_.onClose) script_.onClose();
     }
+    void AfterFailure(RunLog&, ConfiguratorStep step) override {
+      world_.events.push_back(step == ConfiguratorStep::Backup ? L"after-backup" : L"after-update");
+    }
 
    private:
     bool Step(const std::wstring& step, RunLog& log) {
@@ -625,8 +628,13 @@ TEST_F(ConfiguratorRunTest, AFatalStepOrAnAbortLeavesTheLoopAndTheConfiguratorOp
   };
   const Case cases[] = {
       {"no main window", {L"window", {}}, {L"configurator", L"main"}},
-      {"backup fails", {L"backup", {}}, {L"configurator", L"main", L"sleep", L"backup"}},
-      {"update fails", {L"update", {}}, {L"configurator", L"main", L"sleep", L"backup", L"update"}},
+      // The session decides what becomes of the Configurator a failed step leaves open.
+      {"backup fails",
+       {L"backup", {}},
+       {L"configurator", L"main", L"sleep", L"backup", L"after-backup"}},
+      {"update fails",
+       {L"update", {}},
+       {L"configurator", L"main", L"sleep", L"backup", L"update", L"after-update"}},
       {"aborted while closing",
        {L"", [this] { control.SetState(RunState::Aborted); }},
        {L"configurator", L"main", L"sleep", L"backup", L"update", L"sleep", L"close"}},

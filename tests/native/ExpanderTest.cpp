@@ -298,6 +298,34 @@ TEST_F(ExpanderTest, DialogTemplatesNeedInteractive) {
   EXPECT_EQ(window.shows, 0);
 }
 
+// A run without a person says which template gave nothing; only the dialog templates need one.
+TEST_F(ExpanderTest, TellsWhichTemplateGaveNothing) {
+  struct Case {
+    const wchar_t* text;
+    const wchar_t* emptyTemplate;  // "" when the text expanded
+    bool dialog;
+  };
+  const Case cases[] = {
+      {L"%ДАТА%\\%путь%\\x.zip", L"%ПУТЬ%", true},
+      {L"%Базы|D:\\Новая\\1cv7.md%", L"%БАЗЫ%", true},
+      {L" %файл| *.txt% ", L"%ФАЙЛ%", true},
+      {L"%БАЗА%", L"%БАЗА%", true},
+      {L"%НЕТТАКОГО%%ПУТЬ%", L"%НЕТТАКОГО%", false},
+      {L"%ВСЕБАЗЫ|C:\\нет.md%", L"%ВСЕБАЗЫ%", false},
+      {L"C:\\%ДАТА%.zip", L"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.text));
+    std::wstring emptyTemplate = L"stale";
+    const std::wstring value =
+        Expander(memory, services).ExpandTemplates(c.text, false, L"", &emptyTemplate);
+    EXPECT_EQ(emptyTemplate, c.emptyTemplate);
+    EXPECT_EQ(value.empty(), !emptyTemplate.empty());
+    EXPECT_EQ(IsDialogTemplate(emptyTemplate), c.dialog);
+  }
+  EXPECT_EQ(window.shows, 0);
+}
+
 TEST_F(ExpanderTest, PathTwiceOpensTheSecondDialogOnTheFirstChoice) {
   dialogs.folderAnswers = {L"C:\\A", L"D:\\"};
   EXPECT_EQ(Expand(L"%ПУТЬ%%ПУТЬ%"), L"C:\\A\\D:\\");

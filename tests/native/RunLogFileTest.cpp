@@ -123,6 +123,30 @@ TEST(RunLogFile, EachRunGetsAFileOfItsOwnNamedByItsStart) {
   EXPECT_EQ(files.Get(L"D:\\Н\\logs\\20240305-020007-2.log"), "older");
 }
 
+TEST(RunLogFile, ARunThatRunsNothingLeavesItsReasonAndExitCode) {
+  MemoryFiles files;
+  MemoryAppendFiles appendFiles(files);
+  RunLogFile file(appendFiles, files, {L"", L"D:\\logs\\ночь.log"}, kStart);
+  RunLogHeader header;
+  header.settingsFile = L"D:\\ночь.ini";
+  header.actions = {L"Архив"};
+  header.unattended = true;
+  header.start = kStart;
+  EXPECT_TRUE(WriteNothingRunLog(file, header, kStart, L"В файле настроек нет действия \"Архив\"",
+                                 kExitNothingRun));
+  Lines expected = LogHeaderLines(header);
+  for (const std::wstring& line :
+       {std::wstring(L"02:00:07 ERROR: В файле настроек нет действия \"Архив\""), std::wstring(),
+        std::wstring(L"Итог: Ничего не выполнено"), std::wstring(L"Длительность: 00:00:00"),
+        std::wstring(L"Код завершения: 4")})
+    expected.push_back(line);
+  EXPECT_EQ(files.Get(L"D:\\logs\\ночь.log"), Bytes(expected, true));
+
+  appendFiles.RefuseUnder(L"E:\\");
+  RunLogFile refused(appendFiles, files, {L"", L"E:\\ночь.log"}, kStart);
+  EXPECT_FALSE(WriteNothingRunLog(refused, header, kStart, L"x", kExitAnotherRun));
+}
+
 TEST(RunLogFile, LogSwitchFileIsAppendedToAfterABlankLine) {
   MemoryFiles files;
   MemoryAppendFiles appendFiles(files);

@@ -114,6 +114,24 @@ TEST_F(RunModelTest, FailuresWriteFailureLineAndFatalOnesAbortTheRun) {
   EXPECT_TRUE(model.PausePoint());
 }
 
+// Whichever abort came first tells a failure from a person: a fatal failure reported while the
+// run stops on a person's abort does not make it the failure's.
+TEST_F(RunModelTest, FailedFatallyOnlyWhenAFailureEndedTheRun) {
+  control.SetState(RunState::Running);
+  model.ReportFailure(2, L"не фатальная", false);
+  EXPECT_FALSE(model.FailedFatally());
+  model.ReportFailure(2, L"фатальная", true);
+  EXPECT_TRUE(model.FailedFatally());
+
+  model.Reset();
+  control.SetState(RunState::Running);
+  ASSERT_TRUE(model.BeginAbortQuestion());
+  model.AnswerAbortQuestion(true, false);
+  model.ReportFailure(2, L"фатальная после отмены", true);
+  EXPECT_FALSE(model.FailedFatally());
+  EXPECT_TRUE(model.Aborted());
+}
+
 TEST_F(RunModelTest, FinishedOrAbortedStateIsNeverSetBack) {
   const RunState terminal[] = {RunState::Finished, RunState::Aborted};
   for (RunState end : terminal) {

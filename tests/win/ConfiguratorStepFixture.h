@@ -45,8 +45,10 @@ class RecordingLog : public RunLog {
   }
   void ReportFailure(int level, const std::wstring& text, bool fatal) override {
     lines.push_back(std::to_wstring(level) + (fatal ? L"! " : L"? ") + text);
+    if (fatal && !aborted) failedFatally = true;
     if (fatal) aborted = true;
   }
+  bool FailedFatally() const override { return failedFatally; }
   bool PausePoint() override {
     Pass();
     return aborted;
@@ -76,6 +78,7 @@ class RecordingLog : public RunLog {
   std::vector<std::wstring> lines;
   std::vector<std::wstring> statusTexts;
   bool aborted = false;
+  bool failedFatally = false;
   int progressMaximum = -1;  // of the last progress shown
   // Runs on every pass of a wait: a test acts here while a step waits.
   std::function<void()> onPass;

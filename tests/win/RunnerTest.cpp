@@ -18,7 +18,9 @@
 #include "bases/BaseList.h"
 #include "bases/win/TForm6.h"
 #include "bases/win/WindowBaseSelection.h"
+#include "core/Utf8.h"
 #include "execution/FileCopy.h"
+#include "execution/Unattended.h"
 #include "execution/win/MessagePump.h"
 #include "execution/win/WinFileSystem.h"
 #include "platform/FakeDataProtection.h"
@@ -156,6 +158,28 @@ class RunnerTest : public ::testing::Test {
     return jobs;
   }
 
+  // A request whose log file goes to the test's own folder.
+  RunRequest Request(const std::vector<ActionParams>& actions, RunMode mode) const {
+    RunRequest request;
+    request.jobs = Jobs(actions);
+    request.mode = mode;
+    request.settingsFile = root + L"ночь.ini";
+    for (const JobList::Entry& entry : request.jobs.entries)
+      request.actionNames.push_back(entry.name);
+    request.logTarget.file = root + L"logs\\ночь.log";
+    return request;
+  }
+  // The log file's lines after its byte-order mark.
+  Lines LogFileLines() const {
+    std::string bytes = ReadBytes(root + L"logs\\ночь.log");
+    Lines lines;
+    if (bytes.rfind("\xEF\xBB\xBF", 0) != 0) return {L"<no byte-order mark>"};
+    std::size_t start = 3;
+    for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
+      lines.push_back(DecodeUtf8(bytes.substr(start, end - start)));
+    return lines;
+  }
+
   ActionParams CopyInto(const std::wstring& targets) const {
     return ActionParams({L"ТипДействия=1", L"ОткудаКопировать=" + source, L"Файлы=*.txt",
                          L"КудаКопировать=" + targets});
@@ -197,7 +221,7 @@ TEST_F(RunnerTest, RunsACopyIntoEveryRegisteredBaseAndAWaitedApplication) {
   model.Reset();
   ASSERT_EQ(windowsMade, 0);
 
-  runner.RunJobs({Jobs(actions), RunMode::Unattended}, model, model, nullptr);
+  const RunResult result = runner.RunJobs(Request(actions, RunMode::Unattended), model, nullptr);
 
   // The bases in the order of the base list: by title.
   EXPECT_EQ(Transcript(model), (Lines{
@@ -215,6 +239,25 @@ TEST_F(RunnerTest, RunsACopyIntoEveryRegisteredBaseAndAWaitedApplication) {
   EXPECT_EQ(ReadBytes(application + L"запущена.txt"), "yes");
   EXPECT_EQ(windowsMade, 1) << "the service made the selection window for %ВСЕБАЗЫ%";
   EXPECT_EQ(ui::Application::MainForm(), nullptr);
+
+  // The log file: the header, every line of the run with its time and level, the footer.
+  EXPECT_EQ(result.ExitCode(), kExitDone);
+  EXPECT_EQ(result.logFile, root + L"logs\\ночь.log");
+  const Lines file = LogFileLines();
+  ASSERT_GE(file.size(), 17u) << testing::PrintToString(file);
+  EXPECT_EQ(file[1], L"Файл настроек: " + root + L"ночь.ini");
+  EXPECT_EQ(file[2], L"Действия: \"Действие 1\", \"Действие 2\"");
+  EXPECT_EQ(file[6], L"Запуск: из командной строки, без участия человека");
+  const Lines texts = {L"Копирование файлов",
+                       L"  Копирование в " + root + L"Магазин\\",
+                       L"  Копирование в " + root + L"Склад\\",
+                       L"Запуск приложения",
+                       L"  Ожидание завершения",
+                       L"Выполнение завершено"};
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    EXPECT_EQ(file[8 + i].substr(9), texts[i]) << "line " << 8 + i;
+  EXPECT_EQ(file[file.size() - 3], L"Итог: Выполнение завершено");
+  EXPECT_EQ(file.back(), L"Код завершения: 0");
 }
 
 TEST_F(RunnerTest, OnlyAnAttendedRunOpensTheSelectionWindowOfATemplate) {
@@ -237,10 +280,15 @@ TEST_F(RunnerTest, OnlyAnAttendedRunOpensTheSelectionWindowOfATemplate) {
     RunModel model(TheRunControl(), pump);
     model.Reset();
 
-    runner.RunJobs({Jobs(actions), c.mode}, model, model, nullptr);
+    runner.RunJobs(Request(actions, c.mode), model, nullptr);
 
     EXPECT_EQ(shown, c.windowShown);
-    EXPECT_EQ(Transcript(model), (Lines{L"0 Копирование файлов", L"0 Выполнение завершено"}));
+    // Unattended, a line names the template that needs a person, before the copy's own failure.
+    const Lines unattended = {L"0 Копирование файлов", L"1 " + NeedsPersonLine(L"%БАЗЫ%"),
+                              L"0 Выполнение завершено"};
+    EXPECT_EQ(Transcript(model), c.windowShown
+                                     ? (Lines{L"0 Копирование файлов", L"0 Выполнение завершено"})
+                                     : unattended);
     TheRunControl().Reset();
   }
 }
@@ -261,7 +309,7 @@ TEST_F(RunnerTest, TheExecutionWindowStandsWithoutAnOwnerAndGivesTheOutcome) {
     return true;
   });
 
-  const RunOutcome outcome = runner.Run({Jobs(actions), RunMode::Attended}, nullptr);
+  const RunOutcome outcome = runner.Run(Request(actions, RunMode::Attended), nullptr).outcome;
 
   EXPECT_TRUE(person.Done()) << "the window did not show the end of the run";
   // The second copy can neither make its target folder nor copy the file there: two failure

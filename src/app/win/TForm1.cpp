@@ -236,10 +236,10 @@ void TForm1::MakeForm6() {
 
 // Settings ----------------------------------------------------------------------------------
 
-void TForm1::FormCreate() {
+void TForm1::FormCreate(const std::wstring& settingsFile) {
   settings_.Start(ExecutablePath());
   ShowTitle();
-  LoadSettings(settings_.DefaultSettingsPath());
+  LoadSettings(settingsFile.empty() ? settings_.DefaultSettingsPath() : settingsFile);
 }
 
 void TForm1::ShowTitle() {
@@ -481,22 +481,41 @@ void TForm1::ActionChangeExecute() {
   MarkChanged();
 }
 
-void TForm1::RunJobs(const JobList& jobs) {
+void TForm1::RunJobs(const JobList& jobs, std::vector<std::wstring> names) {
   if (!HasJobs(jobs) || !runner_) return;
-  runner_->Run(RunRequest{jobs, RunMode::Attended}, this);  // hides this window meanwhile
+  RunRequest request;
+  request.jobs = jobs;
+  // The log file goes beside the settings file, or beside the program for new settings.
+  request.settingsFile = settings_.CurrentPath();
+  request.actionNames = std::move(names);
+  request.logTarget = LogTarget(logSwitch_, request.settingsFile, settings_.ProgramFolder());
+  runner_->Run(request, this);  // hides this window meanwhile
 }
+
+namespace {
+
+std::vector<std::wstring> NamesOf(const JobList& jobs) {
+  std::vector<std::wstring> names;
+  for (const JobList::Entry& entry : jobs.entries) names.push_back(entry.name);
+  return names;
+}
+
+}  // namespace
 
 void TForm1::ActionRunExecute() {
   model_.Select(ActionList.Selected());
-  RunJobs(model_.SelectedJob());
+  if (!model_.HasSelection()) return;
+  RunJobs(model_.SelectedJob(), {model_.At(model_.Selected()).name});
 }
 
 void TForm1::ActionRunSelectedExecute() {
-  RunJobs(model_.CheckedJobs());
+  const JobList jobs = model_.CheckedJobs();
+  RunJobs(jobs, NamesOf(jobs));
 }
 
 void TForm1::ActionRunAllExecute() {
-  RunJobs(model_.AllJobs());
+  const JobList jobs = model_.AllJobs();
+  RunJobs(jobs, NamesOf(jobs));
 }
 
 void TForm1::Run1CExecute() {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ActionListModel.h"
 #include "app/Settings.h"
@@ -38,10 +39,10 @@ class TForm1 : public ui::Form {
   TForm1();
   ~TForm1() override;
 
-  // The settings start: the program folder, new settings, then default.ini when it exists. Its
-  // errors (a default.ini that cannot be read) are thrown to the caller, after the window has
-  // taken new settings.
-  void FormCreate();
+  // The settings start: the program folder, new settings, then `settingsFile` (default.ini
+  // beside the program when empty) when it exists. Its errors (a file that cannot be read) are
+  // thrown to the caller, after the window has taken new settings.
+  void FormCreate(const std::wstring& settingsFile = {});
 
   // The selection window, made by the program's entry through `make` half a second after this
   // window is shown, or at this window's first command if that comes sooner: the start does not
@@ -50,6 +51,9 @@ class TForm1 : public ui::Form {
   void SetForm6(TForm6* form6) { form6_ = form6; }
   // The runner of the three run commands; without one they open nothing.
   void SetRunner(Runner* runner) { runner_ = runner; }
+  // The command line's /log for the runs of this window ("" for the folder "logs" beside the
+  // settings file, or beside the program while the settings are new).
+  void SetLogSwitch(std::wstring logSwitch) { logSwitch_ = std::move(logSwitch); }
 
   // Shared with the execution window, which draws its step lines with these pictures.
   const ui::ImageList& Images() const { return ImageList1; }
@@ -75,7 +79,7 @@ class TForm1 : public ui::Form {
   void ShowChecks();
   // The list follows the model's move of the selected action away from row `from`.
   void ShowMovedAction(int from);
-  void RunJobs(const JobList& jobs);
+  void RunJobs(const JobList& jobs, std::vector<std::wstring> names);
   bool ShowWizard(WizardModel& wizard);
 
   bool FormCloseQuery();
@@ -109,6 +113,7 @@ class TForm1 : public ui::Form {
   TForm6* form6_ = nullptr;
   std::function<TForm6*()> makeForm6_;
   Runner* runner_ = nullptr;
+  std::wstring logSwitch_;
   ui::Timer form6Timer_;
 
   ui::ImageList ImageList1;

@@ -1,9 +1,12 @@
 #include "execution/win/ConfiguratorToolbox.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "core/Text.h"
+#include "execution/Unattended.h"
 #include "execution/win/MessagePump.h"
 
 namespace vedaris {
@@ -283,7 +286,7 @@ HWND OpenMenuDialog(RunLog& log, HWND mainWindow, HANDLE process, int menu, int 
 }
 
 bool CloseConfigurator(RunLog& log, HWND mainWindow, HANDLE process,
-                       const ConfiguratorTimeouts& timeouts) {
+                       const ConfiguratorTimeouts& timeouts, CloseWait wait) {
   // Sent, not posted: the Configurator handles it as it comes, inside any loop of its own.
   if (mainWindow) SendNotifyMessageW(mainWindow, WM_CLOSE, 0, 0);
   const DWORD closeMs =
@@ -296,13 +299,87 @@ bool CloseConfigurator(RunLog& log, HWND mainWindow, HANDLE process,
     case ProcessEnd::StillRunning:
       break;
   }
-  // An attended run leaves the answer to the person at the screen.
   log.ReportFailure(2, kNotClosingFailure, false);
+  if (wait == CloseWait::Limited) return false;
+  // An attended run leaves the answer to the person at the screen.
   log.SetStatusText(kWaitingStatus);
   const bool ended = WaitForProcessEnd(log, process);
   log.SetStatusText(L"");
   log.RedrawStatus();
   return ended;
+}
+
+namespace {
+
+struct QuestionSearch {
+  DWORD processId;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectQuestion(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<QuestionSearch*>(param);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner != search->processId || !IsWindowVisible(window)) return TRUE;
+  wchar_t title[kTextBuffer] = {};
+  GetWindowTextW(window, title, kTextBuffer);
+  if (std::wstring(title) == kConfiguratorTitle) search->found.push_back(window);
+  return TRUE;
+}
+
+// The shown windows of the process titled exactly "Конфигуратор": its questions and messages.
+std::vector<HWND> ConfiguratorMessagesOf(HANDLE process) {
+  QuestionSearch search{GetProcessId(process), {}};
+  if (search.processId != 0) EnumWindows(CollectQuestion, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+}  // namespace
+
+bool ForceCloseConfigurator(RunLog& log, HWND mainWindow, HANDLE process,
+                            const ConfiguratorTimeouts& timeouts) {
+  log.AddStepLine(1, unattended_text::kClosingAfterFailure);
+  if (!process || WaitForSingleObject(process, 0) != WAIT_TIMEOUT) {
+    log.AddStepLine(2, unattended_text::kClosed);
+    return true;
+  }
+  if (mainWindow) SendNotifyMessageW(mainWindow, WM_CLOSE, 0, 0);
+  const int seconds = timeouts.closeSeconds > 0 ? timeouts.closeSeconds : 0;
+  const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(seconds) * 1000;
+  std::vector<HWND> answered;
+  for (;;) {
+    for (HWND question : ConfiguratorMessagesOf(process)) {
+      if (std::find(answered.begin(), answered.end(), question) != answered.end()) continue;
+      const std::wstring text = MessageFirstLine(question);
+      if (!PressButton(question, unattended_text::kNoButton)) continue;  // a complaint: it holds
+      answered.push_back(question);
+      log.AddStepLine(2, AnsweredNoLine(text));
+    }
+    const ULONGLONG now = GetTickCount64();
+    if (now >= deadline) break;
+    // The run is aborted: the wait serves the messages but ends only with the process or the time.
+    const DWORD step = static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, 100));
+    if (WaitForProcessOrMessage(process, step) == ProcessWait::Ended) {
+      log.AddStepLine(2, unattended_text::kClosed);
+      return true;
+    }
+    log.ProcessMessages();
+  }
+  return TerminateConfigurator(log, process, seconds);
+}
+
+bool TerminateConfigurator(RunLog& log, HANDLE process, int seconds) {
+  if (WaitForSingleObject(process, 0) != WAIT_TIMEOUT) {
+    log.AddStepLine(2, unattended_text::kClosed);
+    return true;
+  }
+  // The end of a process comes a moment after TerminateProcess returns.
+  if (TerminateProcess(process, 1) && WaitForSingleObject(process, 5000) == WAIT_OBJECT_0) {
+    log.AddStepLine(2, TerminatedLine(seconds));
+    return true;
+  }
+  log.ReportFailure(2, unattended_text::kTerminateFailed, false);
+  return false;
 }
 
 std::wstring MessageFirstLine(HWND message) {

@@ -117,16 +117,33 @@ HWND LookUntil(RunLog& log, HANDLE process, const std::function<HWND()>& find);
 HWND OpenMenuDialog(RunLog& log, HWND mainWindow, HANDLE process, int menu, int item,
                     const std::wstring& command, const std::wstring& dialogTitle);
 
+// What CloseConfigurator does once its time-out has passed.
+enum class CloseWait {
+  ForPerson,  // waits on: a person answers the Configurator, or aborts the run
+  Limited,    // gives false: nobody is there to answer, the caller decides
+};
+
 // Asks the Configurator to close (WM_CLOSE to its main window) and waits for its process to end,
 // with the pause point and the window messages. The close is sent without waiting for its answer
 // (SendNotifyMessageW): the Configurator may ask a question of its own inside it, or hold it while
 // one of its dialogs is open, and the run's windows must keep answering meanwhile. When the
 // process still runs `timeouts.closeSeconds` later, the line "Конфигуратор не завершает работу"
-// (level 2, not fatal) says so and the wait goes on with "Ожидание..." in the status bar: the
-// person answers the Configurator, or aborts the run. True once the process has ended, false after
-// an abort (the Configurator stays as it is).
+// (level 2, not fatal) says so; with CloseWait::ForPerson the wait goes on with "Ожидание..." in
+// the status bar. True once the process has ended, false after an abort (the Configurator stays
+// as it is) or, with CloseWait::Limited, when it still runs after the line.
 bool CloseConfigurator(RunLog& log, HWND mainWindow, HANDLE process,
-                       const ConfiguratorTimeouts& timeouts);
+                       const ConfiguratorTimeouts& timeouts, CloseWait wait = CloseWait::ForPerson);
+
+// The close of a run without a person after a fatal failure in the save or unload of the data
+// (the run is aborted, so no pause point stops it): the close command, then for up to
+// `timeouts.closeSeconds` every question of that Configurator (a window titled "Конфигуратор"
+// with "&Нет") answered "&Нет", then the process ended (TerminateConfigurator). A line for each.
+// True once the process is gone.
+bool ForceCloseConfigurator(RunLog& log, HWND mainWindow, HANDLE process,
+                            const ConfiguratorTimeouts& timeouts);
+// Ends the Configurator's process, with the line that it did not end within `seconds` (or the
+// failure line, not fatal, when it cannot be ended). True once it is gone.
+bool TerminateConfigurator(RunLog& log, HANDLE process, int seconds);
 
 // The first line of a Configurator message box: its second static text up to the line feed.
 std::wstring MessageFirstLine(HWND message);

@@ -1,6 +1,7 @@
 #include "execution/win/ReportUpdateAction.h"
 
 #include "bases/BaseSelection.h"
+#include "execution/Unattended.h"
 #include "execution/win/ReportFiles.h"
 #include "execution/win/TForm10.h"
 #include "platform/win/ProcessLauncher.h"
@@ -53,6 +54,12 @@ ReportUpdateServices ProgramReportUpdateServices(RunLog& log, ReportUpdateUser& 
 }
 
 void RunReportUpdate(const ActionParams& action, RunLog& log, const RunContext& context) {
+  // Nobody is there for the dialog or the question: they are answered in the person's place.
+  if (context.Unattended()) {
+    UnattendedReportUser user(log);
+    RunReportUpdateAction(action, log, ProgramReportUpdateServices(log, user, context));
+    return;
+  }
   ReportUpdateDialogs dialogs(context.dialogOwner);
   RunReportUpdateAction(action, log, ProgramReportUpdateServices(log, dialogs, context));
 }

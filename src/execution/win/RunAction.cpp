@@ -6,6 +6,7 @@
 #include "core/Text.h"
 #include "execution/Dispatch.h"
 #include "execution/FileCopy.h"
+#include "execution/Unattended.h"
 #include "execution/win/BackupStep.h"
 #include "execution/win/ConfiguratorToolbox.h"
 #include "execution/win/MessagePump.h"
@@ -45,12 +46,18 @@ class WinStartedProgram : public StartedProgram {
   ProcessHandle process_;
 };
 
+// The Configurator of one base. Attended, a Configurator that does not close, or that a failure
+// left open, is the person's to answer. Unattended nobody will: one that does not end within the
+// close's time-out is ended, unless its configuration may be half written (an update ran on it),
+// and one that a failed save or unload left open is closed and, if need be, ended, so that the
+// next night does not stop at "Закройте запущенные конфигураторы!".
 class WinConfiguratorSession : public ConfiguratorSession {
  public:
-  WinConfiguratorSession(ProcessHandle process, std::wstring workingFolder)
+  WinConfiguratorSession(ProcessHandle process, std::wstring workingFolder, bool unattended)
       : process_(std::move(process)),
         timeouts_(TimeoutsOfTheSteps()),
-        workingFolder_(std::move(workingFolder)) {}
+        workingFolder_(std::move(workingFolder)),
+        unattended_(unattended) {}
 
   bool WaitForMainWindow(RunLog& log) override {
     mainWindow_ = WaitForWindowContaining(log, kConfiguratorTitle, 0, process_.Get());
@@ -60,10 +67,30 @@ class WinConfiguratorSession : public ConfiguratorSession {
     return RunBackupStep(action, RunOf(base), log);
   }
   bool Update(const ActionParams& action, const ConfiguratorBase& base, RunLog& log) override {
+    const int mode = action.IntValue(L"РежимОбъединения", 0);
+    updated_ = mode == 1 || mode == 2;
     return RunUpdateStep(action, RunOf(base), log);
   }
   void Close(RunLog& log) override {
-    CloseConfigurator(log, mainWindow_, process_.Get(), timeouts_);
+    if (!unattended_) {
+      CloseConfigurator(log, mainWindow_, process_.Get(), timeouts_);
+      return;
+    }
+    if (CloseConfigurator(log, mainWindow_, process_.Get(), timeouts_, CloseWait::Limited) ||
+        log.Aborted())
+      return;
+    if (updated_)
+      log.ReportFailure(2, unattended_text::kLeftOpenNotClosing, true);
+    else
+      TerminateConfigurator(log, process_.Get(), timeouts_.closeSeconds);
+  }
+  void AfterFailure(RunLog& log, ConfiguratorStep step) override {
+    // A person's abort leaves the Configurator to that person.
+    if (!unattended_ || !log.FailedFatally()) return;
+    if (step == ConfiguratorStep::Backup)
+      ForceCloseConfigurator(log, mainWindow_, process_.Get(), timeouts_);
+    else
+      log.AddStepLine(1, unattended_text::kLeftOpenAfterUpdate);
   }
 
  private:
@@ -75,6 +102,8 @@ class WinConfiguratorSession : public ConfiguratorSession {
   ProcessHandle process_;
   ConfiguratorTimeouts timeouts_;
   std::wstring workingFolder_;  // StartProgram starts it in its program's folder
+  const bool unattended_;
+  bool updated_ = false;  // a load or merge ran: the configuration may have been written
   HWND mainWindow_ = nullptr;
 };
 
@@ -114,7 +143,8 @@ class ProgramDispatchServices : public DispatchServices {
   std::unique_ptr<ConfiguratorSession> StartConfigurator(const std::wstring& program,
                                                          const std::wstring& parameters) override {
     return std::make_unique<WinConfiguratorSession>(
-        vedaris::StartProgram(program, parameters, true, false), FolderPart(program));
+        vedaris::StartProgram(program, parameters, true, false), FolderPart(program),
+        context_.Unattended());
   }
 
   void RunCopyAction(const ActionParams& action, RunLog& log) override {

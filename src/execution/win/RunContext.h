@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "execution/RunLog.h"
+#include "execution/Unattended.h"
 #include "templates/Expander.h"
 
 namespace vedaris {
@@ -31,13 +33,21 @@ struct RunContext {
   // without one (they then come up over the window in front).
   ui::Form* dialogOwner = nullptr;
   RunMode mode = RunMode::Attended;
+  // The run's log, for the lines the context itself adds (unattended only); null for none.
+  RunLog* log = nullptr;
 
   // ExpandTemplates as every step of the run calls it: the dialog templates open their dialogs
   // only in an attended run; unattended, the `interactive` of the step is cleared, so they give
-  // nothing.
+  // nothing: the step reports its own failure for the empty result, and a line before it names
+  // the template that needs a person.
   std::wstring ExpandTemplates(std::wstring_view text, bool interactive,
                                std::wstring_view caption) const {
-    return vedaris::ExpandTemplates(text, interactive && mode == RunMode::Attended, caption);
+    if (mode == RunMode::Attended) return vedaris::ExpandTemplates(text, interactive, caption);
+    std::wstring emptyTemplate;
+    std::wstring value = vedaris::ExpandTemplates(text, false, caption, &emptyTemplate);
+    if (value.empty() && interactive && log && IsDialogTemplate(emptyTemplate))
+      log->ReportFailure(1, NeedsPersonLine(emptyTemplate), false);
+    return value;
   }
   bool Unattended() const { return mode == RunMode::Unattended; }
 };

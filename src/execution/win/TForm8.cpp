@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/win/ProcessLauncher.h"
 #include "ui/Application.h"
 #include "ui/ProgressBar.h"
 
@@ -10,7 +11,7 @@ namespace vedaris {
 // +-----------------------------------+  client 335 x 343, Tahoma 11 px, tool window, on top
 // | List (tree of step lines)      [i]|  335 x 287, aligned to the top; [i] the status icon
 // |                                   |
-// |            [ Button1 ]            |  128, 293, 75 x 25
+// |            [ Button1 ] [LogButton]|  128, 293, 75 x 25; "Журнал" 252, 293, 75 x 25
 // | [PB painted] | panel 1 |          |  StatusBar1: panels of 100 and 50
 // +-----------------------------------+
 
@@ -23,6 +24,7 @@ constexpr int kStatusIconFromRight = 35;  // the status icon's left edge, from t
 constexpr UINT kTimerIntervalMs = 100;
 // Three page-down requests bring the newest line into view however long the log has grown.
 constexpr int kScrollPages = 3;
+constexpr const wchar_t* kLogButtonCaption = L"Журнал";
 
 // The progress display lies inside panel 0, 2 pixels from its sides, 4 from the top and 2 from
 // the bottom of the bar (device pixels of the bar's client area).
@@ -123,6 +125,10 @@ void TForm8::CreateComponents() {
   Button1.Create(*this, {128, 293, 75, 25}, kCancelButtonCaption);
   Button1.onClick = [this] { Button1Click(); };
   SetCancelButton(&Button1);  // Esc
+  // The run's log file, in Notepad; enabled once the file is open.
+  LogButton.Create(*this, {kClientWidth - 8 - 75, 293, 75, 25}, kLogButtonCaption);
+  LogButton.onClick = [this] { LogButtonClick(); };
+  LogButton.SetEnabled(false);
 
   Timer1.Create(*this, kTimerIntervalMs);
   Timer1.onTimer = [this] { Timer1Timer(); };
@@ -157,7 +163,7 @@ void TForm8::FormActivate() {
     model_.AddStepLine(0, kRunAbortedByErrorsLine, kImageAborted);
     ui::Application::HandleException();
   }
-  if (model_.CloseWhenRunEnds()) SetModalResult(ui::kModalCancel);
+  if (model_.CloseWhenRunEnds() || closeAfterRun_) SetModalResult(ui::kModalCancel);
   // The quit goes on to the modal loop and the program's own loop, which end with it.
   if (quitTaken_) {
     quitTaken_ = false;
@@ -230,6 +236,20 @@ void TForm8::Button1Click() {
   questionOpen_ = false;
   model_.AnswerAbortQuestion(yes, false);
   if (!yes) Button1.SetFocus();
+}
+
+void TForm8::SetLogFile(const std::wstring& path) {
+  logFile_ = path;
+  LogButton.SetEnabled(!logFile_.empty());
+}
+
+void TForm8::LogButtonClick() {
+  if (logFile_.empty()) return;
+  wchar_t system[MAX_PATH] = {};
+  const UINT length = GetSystemDirectoryW(system, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return;
+  // Notepad reads the file while the run appends to it; it is not waited for.
+  StartProgram(std::wstring(system) + L"\\notepad.exe", L" \"" + logFile_ + L"\"", true, false);
 }
 
 void TForm8::Timer1Timer() {

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -59,6 +60,7 @@ class TForm8 : public ui::Form, public RunLog, private RunModelObserver {
   }
   bool PausePoint() override { return model_.PausePoint(); }
   bool Aborted() const override { return model_.Aborted(); }
+  bool FailedFatally() const override { return model_.FailedFatally(); }
   void ProcessMessages() override { model_.ProcessMessages(); }
   void SetStatusText(const std::wstring& text) override { model_.SetStatusText(text); }
   void SetProgress(int position, int maximum) override { model_.SetProgress(position, maximum); }
@@ -69,6 +71,11 @@ class TForm8 : public ui::Form, public RunLog, private RunModelObserver {
   double WaitElapsed() const override { return model_.WaitElapsed(); }
 
   const RunModel& Model() const { return model_; }
+
+  // The run's log file: "Журнал" beside the button opens it in Notepad (before, it is disabled).
+  void SetLogFile(const std::wstring& path);
+  // A run without a person: the window closes itself once the run is over.
+  void CloseAfterRun() { closeAfterRun_ = true; }
 
  protected:
   std::optional<LRESULT> OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -82,6 +89,7 @@ class TForm8 : public ui::Form, public RunLog, private RunModelObserver {
   bool FormCloseQuery();
   void FormClose();
   void Button1Click();
+  void LogButtonClick();
   void Timer1Timer();
   bool ListCollapsing();
   void ListEnter();
@@ -130,9 +138,12 @@ class TForm8 : public ui::Form, public RunLog, private RunModelObserver {
   bool quitTaken_ = false;
   int quitCode_ = 0;
   bool quitAborted_ = false;
+  bool closeAfterRun_ = false;
+  std::wstring logFile_;
 
   ui::TreeView List;
   ui::Button Button1;
+  ui::Button LogButton;
   ui::StatusBar StatusBar1;
   ui::Timer Timer1;
 };

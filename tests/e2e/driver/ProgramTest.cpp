@@ -107,12 +107,14 @@ std::optional<std::wstring> ProgramTest::ReadProgramFile(std::wstring_view name)
   return ReadCp1251File(InProgramFolder(name));
 }
 
-void ProgramTest::StartProgram() {
+void ProgramTest::StartProgram(const std::wstring& arguments) {
   const std::wstring exe = InProgramFolder(L"vedaris.exe");
-  ASSERT_TRUE(CopyFileTo(ProgramExePath(), exe))
-      << "нет программы " << Narrow(ProgramExePath()) << " ("
-      << Narrow(SystemErrorText(GetLastError())) << ")";
-  program_ = Process::Start(exe, L"", folder_, *job_);
+  if (!FileExists(exe)) {
+    ASSERT_TRUE(CopyFileTo(ProgramExePath(), exe))
+        << "нет программы " << Narrow(ProgramExePath()) << " ("
+        << Narrow(SystemErrorText(GetLastError())) << ")";
+  }
+  program_ = Process::Start(exe, arguments, folder_, *job_);
 }
 
 void ProgramTest::StartProgramAt(const std::wstring& exe) {

@@ -63,8 +63,9 @@ class ProgramTest : public ::testing::Test {
   // A text file of the program folder read back from code page 1251; none when it is missing.
   std::optional<std::wstring> ReadProgramFile(std::wstring_view name) const;
 
-  // Starts the copy of vedaris.exe in the program folder (the working folder too).
-  void StartProgram();
+  // Starts the copy of vedaris.exe in the program folder (the working folder too), with
+  // `arguments` after its quoted path (they begin with a blank).
+  void StartProgram(const std::wstring& arguments = {});
   // Starts a vedaris.exe made ready elsewhere (the demo's program folder, an unpacked release
   // archive) in its own folder, inside the test's job; it is the program of the test from then on.
   void StartProgramAt(const std::wstring& exe);
