@@ -21,42 +21,26 @@ struct Piece {
   std::wstring text;  // kText: the text; kName: what the first expansion left (%ИМЯ%)
 };
 
-// The template's kind by its name, as the expander tells its templates apart: the name is what
-// stands before the first "|", upper-cased and trimmed.
+// The template's kind by its name, as the expander tells its templates apart.
 PieceKind KindOf(std::wstring_view token) {
-  const std::size_t bar = token.find(L'|');
-  std::wstring name = bar == std::wstring_view::npos ? std::wstring(token)
-                                                     : std::wstring(token.substr(0, bar)) + L"%";
-  name = Trim(UpperCase(name));
+  const std::wstring name = TemplateName(token);
   if (name == kDateTemplate) return PieceKind::kDate;
   if (name == kTimeTemplate) return PieceKind::kTime;
   if (name == kNameTemplate) return PieceKind::kName;
   return PieceKind::kOther;
 }
 
-// The pattern cut as Expander::ExpandTemplates cuts it: a "%" opens a template that the next "%"
-// closes; an unclosed one runs to the end.
+// The pattern cut as the expander cuts it.
 std::vector<Piece> Pieces(std::wstring_view text) {
   std::vector<Piece> pieces;
-  std::wstring_view rest = text;
-  for (std::size_t open = rest.find(L'%'); open != std::wstring_view::npos;
-       open = rest.find(L'%')) {
-    if (open > 0) pieces.push_back({PieceKind::kText, std::wstring(rest.substr(0, open))});
-    rest.remove_prefix(open + 1);
-    std::wstring token = L"%";
-    const std::size_t close = rest.find(L'%');
-    if (close != std::wstring_view::npos) {
-      token.append(rest.substr(0, close + 1));
-      rest.remove_prefix(close + 1);
-    } else {
-      token.append(rest);
-      token.push_back(L'%');
-      rest = {};
+  for (TemplatePiece& cut : CutTemplates(text)) {
+    if (!cut.isTemplate) {
+      pieces.push_back({PieceKind::kText, std::move(cut.text)});
+      continue;
     }
-    const PieceKind kind = KindOf(token);
+    const PieceKind kind = KindOf(cut.text);
     pieces.push_back({kind, kind == PieceKind::kName ? std::wstring(kNameTemplate) : L""});
   }
-  if (!rest.empty()) pieces.push_back({PieceKind::kText, std::wstring(rest)});
   return pieces;
 }
 

@@ -47,6 +47,29 @@ std::wstring TemplateName(std::wstring_view token) {
   return Trim(UpperCase(name));
 }
 
+std::vector<TemplatePiece> CutTemplates(std::wstring_view text) {
+  std::vector<TemplatePiece> pieces;
+  std::wstring_view rest = text;
+  for (std::size_t open = rest.find(L'%'); open != std::wstring_view::npos;
+       open = rest.find(L'%')) {
+    if (open > 0) pieces.push_back({std::wstring(rest.substr(0, open)), false});
+    rest.remove_prefix(open + 1);
+    std::wstring token = L"%";
+    const std::size_t close = rest.find(L'%');
+    if (close != std::wstring_view::npos) {
+      token.append(rest.substr(0, close + 1));
+      rest.remove_prefix(close + 1);
+    } else {
+      token.append(rest);
+      token.push_back(L'%');
+      rest = {};
+    }
+    pieces.push_back({std::move(token), true});
+  }
+  if (!rest.empty()) pieces.push_back({std::wstring(rest), false});
+  return pieces;
+}
+
 bool IsDialogTemplate(std::wstring_view name) {
   return name == kPathTemplate || name == kFileTemplate || name == kBaseTemplate ||
          name == kBasesTemplate;
@@ -56,30 +79,18 @@ std::wstring Expander::ExpandTemplates(std::wstring_view text, bool interactive,
                                        std::wstring_view caption, std::wstring* emptyTemplate) {
   if (emptyTemplate) emptyTemplate->clear();
   std::wstring result;
-  std::wstring_view rest = text;
-  for (std::size_t open = rest.find(L'%'); open != std::wstring_view::npos;
-       open = rest.find(L'%')) {
-    result.append(rest.substr(0, open));
-    rest.remove_prefix(open + 1);
-    std::wstring token = L"%";
-    const std::size_t close = rest.find(L'%');
-    if (close != std::wstring_view::npos) {
-      token.append(rest.substr(0, close + 1));
-      rest.remove_prefix(close + 1);
-    } else {
-      // An unclosed template runs to the end of the text.
-      token.append(rest);
-      token.push_back(L'%');
-      rest = {};
+  for (const TemplatePiece& piece : CutTemplates(text)) {
+    if (!piece.isTemplate) {
+      result.append(piece.text);
+      continue;
     }
-    const std::wstring value = ExpandTemplate(token, interactive, caption);
+    const std::wstring value = ExpandTemplate(piece.text, interactive, caption);
     if (value.empty()) {
-      if (emptyTemplate) *emptyTemplate = TemplateName(token);
+      if (emptyTemplate) *emptyTemplate = TemplateName(piece.text);
       return {};
     }
     result.append(value);
   }
-  result.append(rest);
   return result;
 }
 

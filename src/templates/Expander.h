@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "templates/ExpanderServices.h"
 
@@ -32,6 +33,13 @@ inline constexpr std::wstring_view kAllBasesTemplate = L"%ВСЕБАЗЫ%";
 // A template's name as the expander compares it: upper-cased, trimmed, without its ARGS, between
 // percent signs ("%БАЗЫ|D:\1cv7.md%" gives "%БАЗЫ%").
 std::wstring TemplateName(std::wstring_view token);
+// A text cut as the expander reads it, into plain runs and templates: a "%" opens a template that
+// the next "%" closes; an unclosed one runs to the end of the text and is closed here.
+struct TemplatePiece {
+  std::wstring text;  // the plain run, or the template with both of its percent signs
+  bool isTemplate = false;
+};
+std::vector<TemplatePiece> CutTemplates(std::wstring_view text);
 // %ПУТЬ%, %ФАЙЛ%, %БАЗА% and %БАЗЫ%: the templates that open a dialog, and give nothing without
 // one (`name` as TemplateName gives it).
 bool IsDialogTemplate(std::wstring_view name);

@@ -27,25 +27,39 @@ std::wstring SystemText(DWORD code) {
   return text;
 }
 
+// Reads until `size` bytes are in or the file ends, from the file pointer, or at `offset` when one
+// is given: through the OVERLAPPED position of ReadFile on a synchronous handle, which moves no
+// shared file pointer and reports the end of the file as ERROR_HANDLE_EOF.
+std::size_t ReadFully(HANDLE file, const std::wstring& path, char* buffer, std::size_t size,
+                      const std::uint64_t* offset) {
+  std::size_t total = 0;
+  while (total < size) {
+    OVERLAPPED position{};
+    if (offset) {
+      const std::uint64_t at = *offset + total;
+      position.Offset = static_cast<DWORD>(at & 0xFFFFFFFFu);
+      position.OffsetHigh = static_cast<DWORD>(at >> 32);
+    }
+    const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(size - total, 1u << 30));
+    DWORD got = 0;
+    if (!ReadFile(file, buffer + total, ask, &got, offset ? &position : nullptr)) {
+      const DWORD code = GetLastError();
+      if (offset && code == ERROR_HANDLE_EOF) break;
+      throw FileError(L"Ошибка чтения файла \"" + path + L"\": " + SystemText(code) + L".", path);
+    }
+    if (got == 0) break;
+    total += got;
+  }
+  return total;
+}
+
 class SharedFileStream : public ByteStream {
  public:
   SharedFileStream(KernelHandle file, std::wstring path)
       : file_(std::move(file)), path_(std::move(path)) {}
 
   std::size_t Read(char* buffer, std::size_t size) override {
-    std::size_t total = 0;
-    while (total < size) {
-      const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(size - total, 1u << 30));
-      DWORD got = 0;
-      if (!ReadFile(file_.Get(), buffer + total, ask, &got, nullptr)) {
-        const DWORD code = GetLastError();
-        throw FileError(L"Ошибка чтения файла \"" + path_ + L"\": " + SystemText(code) + L".",
-                        path_);
-      }
-      if (got == 0) break;
-      total += got;
-    }
-    return total;
+    return ReadFully(file_.Get(), path_, buffer, size, nullptr);
   }
 
  private:
@@ -76,8 +90,7 @@ KernelHandle OpenShared(const std::wstring& path) {
   return file;
 }
 
-// Reads at an offset through the OVERLAPPED position of ReadFile on a synchronous handle, which
-// moves no shared file pointer; ReadFile reports the end of the file as ERROR_HANDLE_EOF there.
+// Reads at an offset, moving no shared file pointer.
 class SharedRandomAccessFile : public RandomAccessFile {
  public:
   SharedRandomAccessFile(KernelHandle file, std::wstring path, std::uint64_t size)
@@ -86,24 +99,7 @@ class SharedRandomAccessFile : public RandomAccessFile {
   std::uint64_t Size() override { return size_; }
 
   std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override {
-    std::size_t total = 0;
-    while (total < size) {
-      const std::uint64_t at = offset + total;
-      OVERLAPPED position{};
-      position.Offset = static_cast<DWORD>(at & 0xFFFFFFFFu);
-      position.OffsetHigh = static_cast<DWORD>(at >> 32);
-      const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(size - total, 1u << 30));
-      DWORD got = 0;
-      if (!ReadFile(file_.Get(), buffer + total, ask, &got, &position)) {
-        const DWORD code = GetLastError();
-        if (code == ERROR_HANDLE_EOF) break;
-        throw FileError(L"Ошибка чтения файла \"" + path_ + L"\": " + SystemText(code) + L".",
-                        path_);
-      }
-      if (got == 0) break;
-      total += got;
-    }
-    return total;
+    return ReadFully(file_.Get(), path_, buffer, size, &offset);
   }
 
  private:
