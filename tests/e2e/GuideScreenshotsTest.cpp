@@ -1,9 +1,12 @@
 // The pictures of the user guide (docs/Руководство.md): our own windows driven into the states the
 // guide shows, each window checked to be in that state and pictured alone (its rectangle on the
 // screen, brought above the others). Every run checks the states and that each picture stays
-// within 32 KB, the most a picture embedded in the guide's HTML page may take in Internet Explorer
-// 8; only when VEDARIS_SCREENSHOTS_DIR names a folder (`make screenshots` names docs/img) are the
-// pictures written, as <name>.png.
+// small enough for the guide's HTML page, where it is embedded as a data URI; only when
+// VEDARIS_SCREENSHOTS_DIR names a folder (`make screenshots` names docs/img) are the pictures
+// written, as <name>.png.
+//
+// The limit of Internet Explorer 8 holds for the whole data URI of a picture, whose base64 takes a
+// third more than the file: a picture of at most 24 KB keeps its URI under 32 KB.
 //
 // The bases and archives lie in C:\ of the test prefix, so that the paths the pictures show are
 // short as on a real server; the test makes them anew and removes them afterwards.
@@ -29,7 +32,7 @@ namespace {
 
 using Names = std::vector<std::wstring>;
 
-constexpr std::size_t kMostPictureBytes = 32 * 1024;
+constexpr std::size_t kMostPictureBytes = 24 * 1024;
 constexpr const wchar_t* kBases = L"C:\\Базы\\";
 constexpr const wchar_t* kArchives = L"C:\\Архивы\\";
 constexpr const wchar_t* kUpdates = L"C:\\Обновления\\";
@@ -258,8 +261,8 @@ TEST_F(GuideScreenshotsTest, WizardPagesOfTheConfiguratorAction) {
   ASSERT_TRUE(Click(FindChild(wizard, L"Button", L"Выгрузить данные")));
   ASSERT_TRUE(Press(wizard, L"Далее >"));
   ASSERT_TRUE(OnPage(wizard, L"Выгрузка данных"));
-  ASSERT_NO_FATAL_FAILURE(Fill(
-      wizard, {L"C:\\Архивы\\%ИМЯ%_%ДАТА%_%ВРЕМЯ%.zip", L"секрет", L"секрет", L"10"}));
+  ASSERT_NO_FATAL_FAILURE(
+      Fill(wizard, {L"C:\\Архивы\\%ИМЯ%_%ДАТА%_%ВРЕМЯ%.zip", L"секрет", L"секрет", L"10"}));
   Picture(wizard, L"wizard-unload");
 
   ASSERT_TRUE(Press(wizard, L"Далее >"));
@@ -411,20 +414,20 @@ TEST_F(GuideScreenshotsTest, ExecutionWindowDuringAndAfterABackup) {
     SYSTEMTIME time = {2024, 1, 0, static_cast<WORD>(day), 12, 0, 0, 0};
     FILETIME stamp = {};
     ASSERT_TRUE(SystemTimeToFileTime(&time, &stamp));
-    HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0,
-                              nullptr);
+    HANDLE file =
+        CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &stamp));
     CloseHandle(file);
   }
   InstallStandin();
   SetStandinFaults(L"delay.save=3000");
-  ASSERT_NO_FATAL_FAILURE(StartOn(
-      L"[ДЕЙСТВИЯ]\r\nДействие1=Архив бухгалтерии и склада\r\n"
-      L"[Действие1]\r\nТипДействия=0\r\nРежим=1\r\nПуть1С=%ПУТЬ1С%\r\n"
-      L"ПутьДоКонфигурации=C:\\Базы\\Бухгалтерия\\,C:\\Базы\\Склад\\\r\nМонопольно=1\r\n"
-      L"РежимСохранения=1\r\nФайлы=*.dbf,*.md\r\n"
-      L"ПутьДоАрхива=C:\\Архивы\\%ИМЯ%_%ДАТА%.zip\r\nХранитьАрхивов=2\r\n"));
+  ASSERT_NO_FATAL_FAILURE(
+      StartOn(L"[ДЕЙСТВИЯ]\r\nДействие1=Архив бухгалтерии и склада\r\n"
+              L"[Действие1]\r\nТипДействия=0\r\nРежим=1\r\nПуть1С=%ПУТЬ1С%\r\n"
+              L"ПутьДоКонфигурации=C:\\Базы\\Бухгалтерия\\,C:\\Базы\\Склад\\\r\nМонопольно=1\r\n"
+              L"РежимСохранения=1\r\nФайлы=*.dbf,*.md\r\n"
+              L"ПутьДоАрхива=C:\\Архивы\\%ИМЯ%_%ДАТА%.zip\r\nХранитьАрхивов=2\r\n"));
   ASSERT_NO_FATAL_FAILURE(PostRunAll());
 
   ASSERT_TRUE(WaitForLine(L"Сохранения данных")) << Describe(Log());

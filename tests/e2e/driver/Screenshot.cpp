@@ -70,7 +70,10 @@ std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std
     }
     if (fits) break;
   }
-  const int depth = palette.size() <= 2 ? 1 : palette.size() <= 4 ? 2 : palette.size() <= 16 ? 4 : 8;
+  const int depth = palette.size() <= 2    ? 1
+                    : palette.size() <= 4  ? 2
+                    : palette.size() <= 16 ? 4
+                                           : 8;
   const int perByte = 8 / depth;
 
   // Filter byte 0 (none) before every row: the best filter for indexed pictures.
@@ -100,9 +103,9 @@ std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std
   PutChunk(png, "IHDR", header);
   std::vector<std::uint8_t> colours;
   for (std::uint32_t colour : palette)
-    colours.insert(colours.end(), {static_cast<std::uint8_t>(colour >> 16),
-                                   static_cast<std::uint8_t>(colour >> 8),
-                                   static_cast<std::uint8_t>(colour)});
+    colours.insert(colours.end(),
+                   {static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
+                    static_cast<std::uint8_t>(colour)});
   PutChunk(png, "PLTE", colours);
   PutChunk(png, "IDAT", packed);
   PutChunk(png, "IEND", {});
