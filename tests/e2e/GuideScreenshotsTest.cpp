@@ -451,5 +451,38 @@ TEST_F(GuideScreenshotsTest, ExecutionWindowDuringAndAfterABackup) {
   CloseRun();
 }
 
+// The report selection of a report update: every report of the update's list ticked. "Отмена"
+// chooses none, and the run ends on that failure.
+TEST_F(GuideScreenshotsTest, ReportSelectionWindow) {
+  AddTheBases();
+  const std::wstring update = std::wstring(kUpdates) + L"Отчеты\\";
+  ASSERT_TRUE(MakeFolders(update));
+  ASSERT_TRUE(WriteBytes(update + L"ver.id", "2404003\r\n"));
+  ASSERT_TRUE(WriteCp1251File(update + L"loadlst.txt",
+                              L"// Регламентированные отчеты за 4 квартал 2024 года\r\n"
+                              L"balans.exe;Бухгалтерский баланс (форма 1)\r\n"
+                              L"nds.exe;Налоговая декларация по НДС\r\n"
+                              L"service.exe;Служебная программа\r\n"));
+  ASSERT_NO_FATAL_FAILURE(StartOn(kEveryKindIni));
+  const HWND list = FindChild(main_, L"ListBox");
+  ASSERT_TRUE(ClickListItem(list, 4));
+  ASSERT_TRUE(WaitUntil([&] { return ListSelection(list) == 4; }));
+  ASSERT_TRUE(PostCommand(main_, kCmdActionRun));
+  ASSERT_NO_FATAL_FAILURE(FindRunWindow());
+  const HWND dialog = WaitForWindow(L"Выберите отчеты для обновления");
+  ASSERT_NE(dialog, nullptr) << Describe(Log());
+  const HWND reports = FindChild(dialog, L"ListBox");
+  // The last program of the list is the update's service program, no report.
+  EXPECT_EQ(ListItems(reports),
+            (Names{L"Бухгалтерский баланс (форма 1)", L"Налоговая декларация по НДС"}));
+  EXPECT_EQ(ListChecks(reports), (std::vector<bool>{true, true}));
+  Picture(dialog, L"report-selection");
+  ASSERT_TRUE(PressButton(dialog, L"Отмена"));
+  ASSERT_TRUE(WaitForWindowGone(dialog));
+  ASSERT_TRUE(WaitForRunEnd(kRunDeadlineMs)) << Describe(Log());
+  EXPECT_TRUE(HasRow({2, L"Не выбраны отчеты для обновления!", 28})) << Describe(Log());
+  CloseRun();
+}
+
 }  // namespace
 }  // namespace vedaris::e2e
