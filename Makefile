@@ -1,5 +1,5 @@
 # The README's commands. Each installs what it needs (scripts/install-deps.sh) and builds first.
-.PHONY: all deps build build-native build-native-asan build-mingw64 build-mingw32 run dist test fuzz bench clean
+.PHONY: all deps build build-native build-native-asan build-mingw64 build-mingw32 run dist screenshots test fuzz bench clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -33,6 +33,10 @@ run: build-mingw64
 # The release archives dist/vedaris-<version>-x64.zip and -x86.zip; make test checks them.
 dist: deps
 	@JOBS=$(JOBS) scripts/dist.sh
+
+# The pictures of the user guide (docs/img/*.png), made anew by the end-to-end suite.
+screenshots: deps
+	@JOBS=$(JOBS) scripts/screenshots.sh
 
 test: build dist
 	@scripts/test.sh

@@ -5,8 +5,8 @@
 #   vedaris.exe        the Release build of its preset (mingw64, mingw32), the very program the
 #                      suites test, with its symbol table stripped (the import table and the
 #                      resources stay: the import check runs again on the stripped copy)
-#   Руководство.html   docs/Руководство.md made by pandoc into one page, its pictures (docs/img/)
-#                      embedded
+#   Руководство.html   docs/Руководство.md made by pandoc into one page with its table of
+#                      contents, its pictures (docs/img/, made by make screenshots) embedded
 #   README.txt         docs/README.txt: UTF-8 with a byte order mark and CR LF, as Notepad on
 #                      Windows 7 reads it whatever the system's code page
 #   SHA256SUMS         the SHA-256 of every other file (scripts/dist-zip.py, which writes the
@@ -33,8 +33,8 @@ else
   embed=(--self-contained)
 fi
 guide="$stage/Руководство.html"
-pandoc --from markdown --to html5 "${embed[@]}" --resource-path=docs \
-  --metadata lang=ru --metadata pagetitle="Ведарис $version: руководство администратора" \
+pandoc --from markdown --to html5 "${embed[@]}" --resource-path=docs --toc --toc-depth=2 \
+  --metadata toc-title=Содержание --metadata lang=ru --metadata pagetitle="Ведарис $version: руководство администратора" \
   --output "$guide" docs/Руководство.md
 
 for arch in x64 x86; do

@@ -9,7 +9,8 @@
   code page 866 name;
 - SHA256SUMS gives the right sum of every other file, one "<sum>  <name>" line each, CR LF;
 - README.txt is UTF-8 with a byte order mark and CR LF line ends, and names the version and ARCH;
-- the guide is one HTML page: its pictures and styles are inside it;
+- the guide is one HTML page: its pictures and styles are inside it, each picture's data URI
+  within the 32 KB that Internet Explorer 8 shows;
 - vedaris.exe is a Windows GUI program for ARCH without a symbol table, whose version resource
   (the numbers and the texts) is VERSION.
 
@@ -120,6 +121,10 @@ def check_guide(data, version):
     for source in re.findall(r'<img[^>]*\ssrc="([^"]*)"', html):
         if not source.startswith('data:'):
             fail('the guide needs a picture beside it: %s' % source)
+        # Internet Explorer 8 shows no data URI longer than 32 KB.
+        elif len(source) > 32768:
+            fail('a picture of the guide takes %d bytes, more than Internet Explorer 8 shows' %
+                 len(source))
     if re.search(r'<link[^>]*stylesheet|<script[^>]*\ssrc=', html):
         fail('the guide needs a file beside it (a style sheet or a script)')
 

@@ -2,6 +2,13 @@
 // failing end-to-end test points at the program under test, not at the driver.
 
 #include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "DriverTestHost.h"
 #include "core/Cp1251.h"
@@ -225,51 +232,109 @@ TEST_F(DriverTest, ScreenshotOfAWindowIsAPngOfItsSize) {
   Shot();
 }
 
-// The image data of a PNG written by EncodePng, taken back out of its stored zlib blocks.
-std::vector<std::uint8_t> StoredImageData(const std::vector<std::uint8_t>& png) {
+// The pixels of an indexed PNG as EncodePng writes it (8 bits a channel of its palette, filter
+// byte 0 before every row), as RGB; none when it is no such PNG.
+struct DecodedPng {
+  int width = 0, height = 0, depth = 0;
+  std::size_t colours = 0;
+  std::vector<std::uint8_t> rgb;
+};
+std::optional<DecodedPng> DecodeIndexedPng(const std::vector<std::uint8_t>& png) {
   auto big32 = [&](std::size_t at) {
     return (std::uint32_t(png[at]) << 24) | (std::uint32_t(png[at + 1]) << 16) |
            (std::uint32_t(png[at + 2]) << 8) | png[at + 3];
   };
-  std::vector<std::uint8_t> zlib;
+  DecodedPng out;
+  std::vector<std::uint8_t> palette, packed;
   for (std::size_t at = 8; at + 12 <= png.size();) {
     const std::uint32_t length = big32(at);
-    if (std::string(png.begin() + at + 4, png.begin() + at + 8) == "IDAT")
-      zlib.insert(zlib.end(), png.begin() + at + 8, png.begin() + at + 8 + length);
+    const std::string type(png.begin() + at + 4, png.begin() + at + 8);
+    const auto data = png.begin() + static_cast<std::ptrdiff_t>(at + 8);
+    if (crc32(0, png.data() + at + 4, length + 4) != big32(at + 8 + length)) return std::nullopt;
+    if (type == "IHDR") {
+      out.width = static_cast<int>(big32(at + 8));
+      out.height = static_cast<int>(big32(at + 12));
+      out.depth = png[at + 16];
+      if (png[at + 17] != 3) return std::nullopt;
+    } else if (type == "PLTE") {
+      palette.assign(data, data + length);
+    } else if (type == "IDAT") {
+      packed.insert(packed.end(), data, data + length);
+    }
     at += 12 + length;
   }
-  std::vector<std::uint8_t> data;
-  std::size_t at = 2;
-  for (bool last = false; !last && at + 5 <= zlib.size();) {
-    last = zlib[at] & 1;
-    const std::size_t size = zlib[at + 1] | (zlib[at + 2] << 8);
-    const std::size_t check = zlib[at + 3] | (zlib[at + 4] << 8);
-    if ((size ^ check) != 0xFFFF) return {};
-    data.insert(data.end(), zlib.begin() + at + 5, zlib.begin() + at + 5 + size);
-    at += 5 + size;
-  }
-  return data;
-}
-
-TEST(PngTest, KeepsEveryPixelAcrossStoredBlocks) {
-  // Sizes around the 65535-byte limit of a stored block: a small block, exactly one full block
-  // (15 rows of 1 + 1456 * 3 bytes), one byte row more than a block, several blocks.
-  struct Case {
-    int width, height;
-  };
-  for (const Case c : {Case{1, 1}, Case{1456, 15}, Case{1456, 16}, Case{300, 200}}) {
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(c.width) * c.height * 3);
-    for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<std::uint8_t>(i * 7 + i / 3);
-    const std::vector<std::uint8_t> data = StoredImageData(EncodePng(c.width, c.height, rgb));
-    ASSERT_EQ(data.size(), rgb.size() + static_cast<std::size_t>(c.height)) << c.width;
-    for (int y = 0; y < c.height; ++y) {
-      const std::size_t row = static_cast<std::size_t>(y) * (c.width * 3 + 1);
-      EXPECT_EQ(data[row], 0);
-      EXPECT_TRUE(std::equal(rgb.begin() + y * c.width * 3, rgb.begin() + (y + 1) * c.width * 3,
-                             data.begin() + row + 1))
-          << c.width << "x" << c.height << " row " << y;
+  if (out.depth == 0 || palette.empty()) return std::nullopt;
+  out.colours = palette.size() / 3;
+  const std::size_t perByte = 8 / static_cast<std::size_t>(out.depth);
+  const std::size_t rowBytes = (static_cast<std::size_t>(out.width) + perByte - 1) / perByte;
+  std::vector<std::uint8_t> raw((rowBytes + 1) * static_cast<std::size_t>(out.height));
+  uLongf rawSize = static_cast<uLongf>(raw.size());
+  if (uncompress(raw.data(), &rawSize, packed.data(), static_cast<uLong>(packed.size())) != Z_OK ||
+      rawSize != raw.size())
+    return std::nullopt;
+  for (int y = 0; y < out.height; ++y) {
+    const std::uint8_t* row = raw.data() + (rowBytes + 1) * static_cast<std::size_t>(y);
+    if (row[0] != 0) return std::nullopt;
+    for (int x = 0; x < out.width; ++x) {
+      const std::size_t slot = static_cast<std::size_t>(x) % perByte;
+      const unsigned value =
+          (row[1 + x / perByte] >> (8 - out.depth * (slot + 1))) & ((1u << out.depth) - 1);
+      if (value >= out.colours) return std::nullopt;
+      out.rgb.insert(out.rgb.end(), palette.begin() + value * 3, palette.begin() + value * 3 + 3);
     }
   }
+  return out;
+}
+
+// A picture of `colours` colours (at most 2^24), each pixel's colour from its place.
+std::vector<std::uint8_t> Picture(int width, int height, std::uint32_t colours) {
+  std::vector<std::uint8_t> rgb;
+  for (int i = 0; i < width * height; ++i) {
+    const std::uint32_t colour = (static_cast<std::uint32_t>(i) * 2654435761u) % colours * 0x10101u;
+    rgb.insert(rgb.end(), {std::uint8_t(colour >> 16), std::uint8_t(colour >> 8 ^ i),
+                           std::uint8_t(colour ^ (i >> 4))});
+  }
+  return rgb;
+}
+
+TEST(PngTest, KeepsAPictureOfFewColoursExactlyAtTheSmallestDepth) {
+  // Widths that leave a row's last byte part full at every depth.
+  struct Case {
+    int width, height;
+    std::uint32_t colours;
+    int depth;
+  };
+  for (const Case c : {Case{1, 1, 1, 1}, Case{13, 5, 2, 1}, Case{7, 3, 4, 2}, Case{9, 4, 16, 4},
+                       Case{301, 200, 17, 8}, Case{640, 480, 256, 8}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    // The colours are spread over the picture so that all of them are in it.
+    std::vector<std::uint8_t> rgb;
+    for (int i = 0; i < c.width * c.height; ++i) {
+      const std::uint32_t n = static_cast<std::uint32_t>(i) % c.colours;
+      rgb.insert(rgb.end(), {std::uint8_t(n * 37), std::uint8_t(n), std::uint8_t(255 - n)});
+    }
+    const std::optional<DecodedPng> png = DecodeIndexedPng(EncodePng(c.width, c.height, rgb));
+    ASSERT_TRUE(png.has_value());
+    EXPECT_EQ(png->width, c.width);
+    EXPECT_EQ(png->height, c.height);
+    EXPECT_EQ(png->depth, c.depth);
+    EXPECT_EQ(png->colours, c.colours);
+    EXPECT_EQ(png->rgb, rgb);
+  }
+}
+
+TEST(PngTest, KeepsAPictureOfManyColoursCloseInAtMost256) {
+  const int width = 200, height = 150;
+  const std::vector<std::uint8_t> rgb = Picture(width, height, 1u << 24);
+  const std::optional<DecodedPng> png = DecodeIndexedPng(EncodePng(width, height, rgb));
+  ASSERT_TRUE(png.has_value());
+  EXPECT_LE(png->colours, 256u);
+  ASSERT_EQ(png->rgb.size(), rgb.size());
+  int worst = 0;
+  for (std::size_t i = 0; i < rgb.size(); ++i)
+    worst = std::max(worst, std::abs(int(png->rgb[i]) - int(rgb[i])));
+  // Six low bits dropped at most, the middle of their range put in their place.
+  EXPECT_LE(worst, 32);
 }
 
 TEST_F(DriverTest, RegistryGuardPutsTheKeysBack) {
