@@ -33,14 +33,6 @@ namespace {
 constexpr DWORD kRunDeadlineMs = 120000;
 constexpr const wchar_t* kTimeoutHook = L"VEDARIS_TEST_CONFIGURATOR_TIMEOUT";
 
-std::wstring Today() {
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  wchar_t text[16];
-  swprintf(text, 16, L"%04u%02u%02u", now.wYear, now.wMonth, now.wDay);
-  return text;
-}
-
 // A name the log files of a folder have: 20240305-020000.log, or with -2, -3...
 bool IsRunLogName(const std::wstring& name) {
   if (name.size() < 19 || !name.ends_with(L".log") || name[8] != L'-') return false;

@@ -53,14 +53,6 @@ std::optional<std::vector<onec::ZipEntry>> ReadArchive(const std::wstring& path,
   }
 }
 
-std::wstring Today() {
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  wchar_t text[16];
-  swprintf(text, 16, L"%04u%02u%02u", now.wYear, now.wMonth, now.wDay);
-  return text;
-}
-
 class ConfiguratorRunTest : public ActionRunTest {
  protected:
   // A registered base: its configuration (release `release`), a data table, a report with a

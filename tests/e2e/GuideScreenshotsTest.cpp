@@ -26,6 +26,7 @@
 #include "driver/ActionRunTest.h"
 #include "driver/Driver.h"
 #include "driver/Screenshot.h"
+#include "driver/Wizard.h"
 
 namespace vedaris::e2e {
 namespace {
@@ -121,25 +122,6 @@ class GuideScreenshotsTest : public ActionRunTest {
     AddBase(L"Торговля филиал", L"Торговля и склад", L"9.1");
   }
 
-  // The wizard's controls of a class on the page on show, in their order on the page.
-  static std::vector<HWND> Shown(HWND wizard, const wchar_t* className) {
-    std::vector<HWND> shown;
-    for (HWND child : FindChildren(wizard, className))
-      if (IsShown(child)) shown.push_back(child);
-    return shown;
-  }
-  static bool OnPage(HWND wizard, const std::wstring& heading) {
-    return WaitUntil([&] {
-      for (HWND label : Shown(wizard, L"Static"))
-        if (WindowText(label) == heading) return true;
-      return false;
-    });
-  }
-  static bool Press(HWND wizard, const std::wstring& caption) {
-    for (HWND button : Shown(wizard, L"Button"))
-      if (WithoutMnemonic(WindowText(button)) == caption) return Click(button);
-    return false;
-  }
   // Fills the fields on show, in their order on the page; an entry of none leaves its field.
   static void Fill(HWND wizard, const std::vector<std::optional<std::wstring>>& texts) {
     const std::vector<HWND> fields = Shown(wizard, L"Edit");
@@ -165,19 +147,8 @@ class GuideScreenshotsTest : public ActionRunTest {
   }
   // The button right of a field that opens the template picker: the last of its row.
   static HWND TemplateButton(HWND field) {
-    const RECT place = PlaceInParent(field);
-    HWND last = nullptr;
-    LONG lastLeft = 0;
-    for (HWND child = GetWindow(GetParent(field), GW_CHILD); child;
-         child = GetWindow(child, GW_HWNDNEXT)) {
-      const RECT other = PlaceInParent(child);
-      if (child != field && other.top == place.top && other.left >= place.right &&
-          other.left >= lastLeft) {
-        last = child;
-        lastLeft = other.left;
-      }
-    }
-    return last;
+    const std::vector<HWND> buttons = RowButtons(field);
+    return buttons.empty() ? nullptr : buttons.back();
   }
   // A new action: the wizard on its first page, named, this type chosen.
   HWND NewAction(const std::wstring& type, const std::wstring& name) {

@@ -13,6 +13,7 @@
 #include "app/win/MainCommands.h"
 #include "driver/ActionRunTest.h"
 #include "driver/Driver.h"
+#include "driver/Wizard.h"
 #include "platform/win/DataProtection.h"
 
 namespace vedaris::e2e {
@@ -88,51 +89,6 @@ class WizardTest : public ProgramTest {
     EXPECT_TRUE(ClickListItem(items, index));
     EXPECT_TRUE(WaitUntil([&] { return ListSelection(items) == index; }));
     return picker;
-  }
-
-  // The wizard's controls of a class on the page on show, in their order on the page.
-  static std::vector<HWND> Shown(HWND wizard, const wchar_t* className) {
-    std::vector<HWND> shown;
-    for (HWND child : FindChildren(wizard, className))
-      if (IsShown(child)) shown.push_back(child);
-    return shown;
-  }
-
-  // Waits until the page with this heading is on show.
-  static bool OnPage(HWND wizard, const std::wstring& heading) {
-    return WaitUntil([&] {
-      for (HWND label : Shown(wizard, L"Static"))
-        if (WindowText(label) == heading) return true;
-      return false;
-    });
-  }
-
-  static HWND ShownButton(HWND wizard, const std::wstring& caption) {
-    for (HWND button : Shown(wizard, L"Button"))
-      if (WithoutMnemonic(WindowText(button)) == caption) return button;
-    return nullptr;
-  }
-
-  static bool Press(HWND wizard, const std::wstring& caption) {
-    HWND button = ShownButton(wizard, caption);
-    return button && Click(button);
-  }
-
-  // The small buttons right of a field, left to right: "..." (when the field has one), then the
-  // template button.
-  static std::vector<HWND> RowButtons(HWND field) {
-    const RECT place = PlaceInParent(field);
-    std::vector<std::pair<LONG, HWND>> found;
-    for (HWND child = GetWindow(GetParent(field), GW_CHILD); child;
-         child = GetWindow(child, GW_HWNDNEXT)) {
-      const RECT other = PlaceInParent(child);
-      if (child != field && other.top == place.top && other.left >= place.right)
-        found.emplace_back(other.left, child);
-    }
-    std::sort(found.begin(), found.end());
-    std::vector<HWND> buttons;
-    for (const auto& [left, button] : found) buttons.push_back(button);
-    return buttons;
   }
 
   // Answers the mask prompt: the proposed text it showed, after typing `answer` (none: cancel).

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "TestFiles.h"
 #include "bases/BaseList.h"
 #include "bases/win/TForm6.h"
 #include "bases/win/WindowBaseSelection.h"
@@ -35,31 +36,9 @@ namespace {
 
 using Lines = std::vector<std::wstring>;
 
-std::wstring Beside(const std::wstring& name) {
-  wchar_t self[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring path = self;
-  return path.substr(0, path.find_last_of(L'\\') + 1) + name;
-}
-
-std::string ReadBytes(const std::wstring& path) {
-  HANDLE file =
-      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return "<none>";
-  std::string bytes(GetFileSize(file, nullptr), '\0');
-  DWORD read = 0;
-  ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-  CloseHandle(file);
-  return bytes;
-}
-
-void WriteBytes(const std::wstring& path, const std::string& bytes) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE) << path.c_str();
-  DWORD written = 0;
-  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  CloseHandle(file);
-}
+using win_tests::Beside;
+using win_tests::ReadBytes;
+using win_tests::WriteBytes;
 
 // Calls `look` every 30 ms from a thread timer, which every message loop of the thread serves
 // (the run's waits, the modal loops), until it returns true.

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <filesystem>
 #include <system_error>
 
@@ -10,6 +11,14 @@
 #include "driver/Process.h"
 
 namespace vedaris::e2e {
+
+std::wstring Today() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  wchar_t text[16];
+  swprintf(text, 16, L"%04u%02u%02u", now.wYear, now.wMonth, now.wDay);
+  return text;
+}
 
 std::wstring TestBinFolder() {
   std::wstring path(MAX_PATH, L'\0');

@@ -16,6 +16,9 @@ std::wstring TestBinFolder();
 // screenshots.
 std::wstring BuildFolder();
 
+// Today's local date as the program's %ДАТА% gives it in file names: yyyymmdd.
+std::wstring Today();
+
 bool FileExists(const std::wstring& path);
 bool FolderExists(const std::wstring& path);
 // Removes the folder with everything in it (if any) and makes it again, empty. False on failure.
